@@ -1,0 +1,22 @@
+#pragma once
+// An object template: a detached prototype tree, created once from its file
+// and copied by Engine::instantiate.
+#include <memory>
+#include <string>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Prefab {
+public:
+    Prefab(std::string path, std::unique_ptr<Object> root) : path_(std::move(path)), root_(std::move(root)) {}
+    const std::string& path() const { return path_; }
+    const Object& root() const { return *root_; }
+
+private:
+    std::string path_;
+    std::unique_ptr<Object> root_;
+};
+
+}  // namespace engine

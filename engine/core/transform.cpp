@@ -1,0 +1,86 @@
+#include "engine/core/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+void Transform::markDirty() {
+    if (worldDirty_) return;  // descendants are dirty already
+    worldDirty_ = true;
+    for (const auto& child : owner_.children()) child->transform().markDirty();
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    worldDirty_ = false;  // force propagation even if this one was dirty
+    markDirty();
+}
+void Transform::setLocalRotation(const glm::quat& r) {
+    localRotation_ = glm::normalize(r);
+    worldDirty_ = false;
+    markDirty();
+}
+void Transform::setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    worldDirty_ = false;
+    markDirty();
+}
+glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(glm::quat(glm::radians(degrees))); }
+
+const glm::mat4& Transform::localToWorld() const {
+    if (worldDirty_) {
+        glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::toMat4(localRotation_) *
+                          glm::scale(glm::mat4(1.f), localScale_);
+        world_ = owner_.parent() ? owner_.parent()->transform().localToWorld() * local : local;
+        worldDirty_ = false;
+    }
+    return world_;
+}
+glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::quat Transform::rotation() const {
+    return owner_.parent() ? owner_.parent()->transform().rotation() * localRotation_ : localRotation_;
+}
+glm::vec3 Transform::lossyScale() const {
+    const glm::mat4& m = localToWorld();
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+void Transform::setPosition(const glm::vec3& p) {
+    setLocalPosition(owner_.parent() ? glm::vec3(owner_.parent()->transform().worldToLocal() * glm::vec4(p, 1.f)) : p);
+}
+void Transform::setRotation(const glm::quat& r) {
+    setLocalRotation(owner_.parent() ? glm::inverse(owner_.parent()->transform().rotation()) * r : r);
+}
+glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(glm::quat(glm::radians(degrees))); }
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+
+void Transform::setForward(const glm::vec3& direction) {
+    if (glm::length(direction) < 1e-6f) return;
+    const glm::vec3 f = glm::normalize(direction);
+    const glm::vec3 up = std::abs(f.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    setRotation(glm::quatLookAtLH(f, up));
+}
+void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    const glm::vec3 dir = worldPoint - position();
+    if (glm::length(dir) < 1e-6f) return;
+    setRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+    return glm::vec3(localToWorld() * glm::vec4(local, 1.f));
+}
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(worldToLocal() * glm::vec4(world, 1.f));
+}
+glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// The pose of a scene object: local position, rotation and scale relative to
+// its parent, with the world pose computed on demand and cached until the
+// object or one of its ancestors moves.
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Object;
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+
+    Object& object() const { return owner_; }
+
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const glm::vec3& p);
+    void setLocalRotation(const glm::quat& r);
+    void setLocalScale(const glm::vec3& s);
+    glm::vec3 localEulerAngles() const;  // degrees
+    void setLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void setPosition(const glm::vec3& p);
+    void setRotation(const glm::quat& r);
+    glm::vec3 eulerAngles() const;  // degrees
+    void setEulerAngles(const glm::vec3& degrees);
+
+    // +z is forward, +y up, +x right.
+    glm::vec3 forward() const;
+    glm::vec3 up() const;
+    glm::vec3 right() const;
+    void setForward(const glm::vec3& direction);
+    void lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
+    void translate(const glm::vec3& worldOffset) { setPosition(position() + worldOffset); }
+
+    const glm::mat4& localToWorld() const;
+    glm::mat4 worldToLocal() const;
+    glm::vec3 transformPoint(const glm::vec3& local) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 transformDirection(const glm::vec3& local) const;
+
+private:
+    friend class Object;
+    void markDirty();
+
+    Object& owner_;
+    glm::vec3 localPosition_{0.f};
+    glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 localScale_{1.f};
+    mutable glm::mat4 world_{1.f};
+    mutable bool worldDirty_ = true;
+};
+
+}  // namespace engine

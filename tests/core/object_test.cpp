@@ -1,0 +1,182 @@
+// Scene objects: hierarchy, activation, lifecycle order, deferred destruction
+// and weak handles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+class Probe : public Component {
+    ENGINE_REFLECTED(Probe)
+public:
+    std::string label = "probe";
+    static void describe(Fields<Probe>& f) { f.add("label", &Probe::label); }
+
+protected:
+    void awake() override { log("awake"); }
+    void onEnable() override { log("enable"); }
+    void start() override { log("start"); }
+    void update() override { log("update"); }
+    void lateUpdate() override { log("late"); }
+    void onDisable() override { log("disable"); }
+    void onDestroy() override { log("destroy"); }
+
+private:
+    void log(const char* what) {
+        if (g_log) g_log->push_back(label + ":" + what);
+    }
+};
+ENGINE_REGISTER(Probe)
+
+struct Killer : Component {
+    ENGINE_REFLECTED(Killer)
+public:
+    static void describe(Fields<Killer>&) {}
+    Handle<Object> target;
+    bool sawAliveAfterDestroy = false;
+    void update() override {
+        Engine::current().destroy(target.get());
+        sawAliveAfterDestroy = target.alive() && target->isDestroying();
+    }
+};
+ENGINE_REGISTER(Killer)
+
+struct Linker : Component {
+    ENGINE_REFLECTED(Linker)
+public:
+    Handle<Object> inside, outside;
+    int runtimeOnly = 0;
+    static void describe(Fields<Linker>& f) { f.add("inside", &Linker::inside).add("outside", &Linker::outside); }
+};
+ENGINE_REGISTER(Linker)
+
+class ObjectTest : public ::testing::Test {
+protected:
+    ObjectTest() { g_log = &log; }
+    ~ObjectTest() override { g_log = nullptr; }
+    Scene& scene() { return engine.scenes().activeScene(); }
+    std::vector<std::string> log;
+    Engine engine;
+};
+
+TEST_F(ObjectTest, LifecycleRunsInEngineOrder) {
+    Object* o = scene().createObject("a");
+    o->addComponent<Probe>();
+    engine.runFrame(0.016f);
+    o->setActive(false);
+    engine.destroy(o);
+    EXPECT_EQ(log, (std::vector<std::string>{"probe:awake", "probe:enable", "probe:start", "probe:update",
+                                             "probe:late", "probe:disable", "probe:destroy"}));
+}
+
+TEST_F(ObjectTest, DetachedObjectsGetNoLifecycleUntilTheyEnterAScene) {
+    auto detached = std::make_unique<Object>("proto");
+    detached->addComponent<Probe>();
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(detached->activeInHierarchy());
+    scene().addRoot(std::move(detached));
+    EXPECT_EQ(log, (std::vector<std::string>{"probe:awake", "probe:enable"}));
+}
+
+TEST_F(ObjectTest, DestructionIsDeferredToTheEndOfTheFrameAndHandlesExpire) {
+    Object* o = scene().createObject("a");
+    Handle<Object> handle = o;
+    Handle<Probe> probe = o->addComponent<Probe>();
+    auto* killer = scene().createObject("k")->addComponent<Killer>();
+    killer->target = handle;
+    engine.runFrame(0.016f);
+    EXPECT_TRUE(killer->sawAliveAfterDestroy);
+    EXPECT_FALSE(handle.alive());
+    EXPECT_FALSE(probe.alive());
+    EXPECT_EQ(probe.get(), nullptr);
+}
+
+TEST_F(ObjectTest, DeactivatingAParentDisablesTheSubtree) {
+    Object* parent = scene().createObject("p");
+    Object* child = parent->createChild("c");
+    child->addComponent<Probe>()->label = "child";
+    log.clear();
+    parent->setActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"child:disable", "child:enable"}));
+}
+
+TEST_F(ObjectTest, SetParentKeepsOrResetsTheWorldPose) {
+    Object* a = scene().createObject("a");
+    a->transform().setPosition({10, 0, 0});
+    a->transform().setLocalScale({2, 2, 2});
+    Object* b = scene().createObject("b");
+    b->transform().setPosition({12, 4, 0});
+
+    b->setParent(a, true);
+    EXPECT_NEAR(b->transform().position().x, 12.f, 1e-5f);
+    EXPECT_NEAR(b->transform().localPosition().x, 1.f, 1e-5f);
+    EXPECT_NEAR(b->transform().lossyScale().x, 1.f, 1e-5f);
+
+    Object* c = scene().createObject("c");
+    c->transform().setPosition({1, 0, 0});
+    c->setParent(a, false);
+    EXPECT_NEAR(c->transform().position().x, 12.f, 1e-5f);  // 10 + 2 * 1
+}
+
+TEST_F(ObjectTest, WorldPoseFollowsAMovingAncestor) {
+    Object* a = scene().createObject("a");
+    Object* b = a->createChild("b");
+    Object* c = b->createChild("c");
+    c->transform().setLocalPosition({0, 0, 1});
+    EXPECT_NEAR(c->transform().position().z, 1.f, 1e-5f);
+    a->transform().setEulerAngles({0, 90, 0});
+    // +z rotated 90 degrees about +y points along +x.
+    EXPECT_NEAR(c->transform().position().x, 1.f, 1e-5f);
+    EXPECT_NEAR(c->transform().forward().x, 1.f, 1e-5f);
+    a->transform().setPosition({0, 5, 0});
+    EXPECT_NEAR(c->transform().position().y, 5.f, 1e-5f);
+}
+
+TEST_F(ObjectTest, InstantiateCopiesAuthoredFieldsAndRemapsInternalReferences) {
+    Object* external = scene().createObject("external");
+    auto proto = std::make_unique<Object>("proto");
+    Object* part = proto->createChild("part");
+    auto* linker = proto->addComponent<Linker>();
+    linker->inside = part;
+    linker->outside = external;
+    linker->runtimeOnly = 7;
+    proto->addComponent<Probe>()->label = "copied";
+
+    Object* copy = engine.instantiate(*proto);
+    auto* copiedLinker = copy->getComponent<Linker>();
+    EXPECT_EQ(copiedLinker->inside.get(), copy->findChild("part"));
+    EXPECT_EQ(copiedLinker->outside.get(), external);
+    EXPECT_EQ(copiedLinker->runtimeOnly, 0);
+    EXPECT_EQ(copy->getComponent<Probe>()->label, "copied");
+    EXPECT_EQ(log.front(), "copied:awake");  // fields were in place before awake
+}
+
+TEST_F(ObjectTest, ComponentsInChildrenFollowHierarchyOrderAndHonourInactive) {
+    Object* root = scene().createObject("root");
+    root->createChild("a")->addComponent<Probe>()->label = "a";
+    Object* b = root->createChild("b");
+    b->addComponent<Probe>()->label = "b";
+    b->createChild("b1")->addComponent<Probe>()->label = "b1";
+    root->createChild("c")->addComponent<Probe>()->label = "c";
+    b->setActive(false);
+    auto labels = [](const std::vector<Probe*>& probes) {
+        std::vector<std::string> out;
+        for (auto* p : probes) out.push_back(p->label);
+        return out;
+    };
+    EXPECT_EQ(labels(root->getComponentsInChildren<Probe>()), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(labels(root->getComponentsInChildren<Probe>(true)), (std::vector<std::string>{"a", "b", "b1", "c"}));
+    EXPECT_EQ(engine.scenes().findObjectOfType<Probe>()->label, "a");
+}
+
+}  // namespace
+}  // namespace engine
