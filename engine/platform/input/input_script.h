@@ -1,0 +1,93 @@
+#pragma once
+// Scripted input for headless and reproducible runs.
+//
+// A script is a text file of timed lines:
+//     # comment
+//     at 1.0 press 270 480      pointer down at pixel (270, 480), from the bottom-left
+//     at 1.2 move 300 600
+//     at 1.4 release
+//     at 2 key B                press B for one frame
+//     at 2 hold 1 0.5           hold the digit-1 key for half a second
+//     at 3 dump state.json      write the live scene tree
+//     at 3 screenshot shot.png
+//     at 4 quit
+// `at SECONDS` may be left out: the line then runs at the time of the line
+// before it. Times are seconds of real time since the start of the run, on
+// the fixed step that scripted runs always use. Commands beyond the built-in
+// ones (press, move, release, key, hold, quit) are registered by the program
+// and the game (dump, screenshot, press-world, drag-cell, ...). A command may
+// take several frames (a drag, a hold); it is then an Action ticked every
+// frame until it reports completion. Lines run in file order.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+class Input;
+
+// A command spread over frames: tick() returns true once it is finished.
+class ScriptAction {
+public:
+    virtual ~ScriptAction() = default;
+    virtual bool tick(double secondsSinceStart) = 0;
+};
+
+struct ScriptLine {
+    double time = 0;
+    std::string command;
+    std::vector<std::string> args;
+    int lineNumber = 0;
+};
+
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Parses script text; errors name the file and the line.
+std::vector<ScriptLine> parseInputScript(const std::string& text, const std::string& fileName);
+std::vector<ScriptLine> loadInputScript(const std::string& path);
+
+class InputScript final : public Module {
+public:
+    // Runs a command at its time; may return an action that goes on over frames.
+    using Handler = std::function<std::unique_ptr<ScriptAction>(const ScriptLine&)>;
+
+    InputScript(Input& input, std::vector<ScriptLine> lines, std::string fileName);
+
+    // Adds a command; `argCount` is checked when the script is validated.
+    void addCommand(const std::string& name, int argCount, Handler handler);
+    // Checks every line names a known command with the right number of
+    // arguments; throws ScriptError naming the file and line.
+    void validate() const;
+
+    bool quitRequested() const { return quit_; }
+    bool finished() const { return next_ >= lines_.size() && actions_.empty(); }
+    double elapsed() const { return elapsed_; }
+
+    void beginFrame() override;
+
+    // Helpers for command handlers.
+    static float number(const ScriptLine& line, std::size_t index);
+
+private:
+    struct Command {
+        int argCount;
+        Handler handler;
+    };
+    Input& input_;
+    std::vector<ScriptLine> lines_;
+    std::string fileName_;
+    std::unordered_map<std::string, Command> commands_;
+    std::vector<std::unique_ptr<ScriptAction>> actions_;
+    std::size_t next_ = 0;
+    double elapsed_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace engine
