@@ -30,7 +30,7 @@ public:
         input_.keyDown(key_);
     }
     bool tick(double now) override {
-        if (now < until_) return false;
+        if (now < until_ - 1e-9) return false;
         input_.keyUp(key_);
         return true;
     }
@@ -113,7 +113,7 @@ InputScript::InputScript(Input& input, std::vector<ScriptLine> lines, std::strin
     });
     addCommand("key", 1, [this](const ScriptLine& l) { return std::make_unique<TapKey>(input_, l.args[0]); });
     addCommand("hold", 2, [this](const ScriptLine& l) {
-        return std::make_unique<HoldKey>(input_, l.args[0], l.time + number(l, 1));
+        return std::make_unique<HoldKey>(input_, l.args[0], elapsed_ + number(l, 1));
     });
     addCommand("quit", 0, [this](const ScriptLine&) {
         quit_ = true;
