@@ -45,7 +45,7 @@ TEST(InputScriptTest, KeysArePressedForOneFrameAndHeldForTheirDuration) {
     run.frame();
     EXPECT_FALSE(run.input->keyPressed("B"));
     EXPECT_FALSE(run.input->keyHeld("B"));
-    int heldFrames = 1;
+    int heldFrames = 2;  // frames 1 and 2
     while (run.input->keyHeld("1") && heldFrames < 100) {
         run.frame();
         heldFrames += run.input->keyHeld("1");
