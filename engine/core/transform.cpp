@@ -7,9 +7,19 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t g_poseEpoch = 0;
+}
+
+std::uint64_t Transform::poseEpoch() { return g_poseEpoch; }
+
 void Transform::markDirty() {
+    // A dirty transform was not read since its last bump, so nobody can have
+    // missed a change by the early return.
     if (worldDirty_) return;  // descendants are dirty already
     worldDirty_ = true;
+    ++poseVersion_;
+    ++g_poseEpoch;
     for (const auto& child : owner_.children()) child->transform().markDirty();
 }
 

@@ -2,6 +2,8 @@
 // The pose of a scene object: local position, rotation and scale relative to
 // its parent, with the world pose computed on demand and cached until the
 // object or one of its ancestors moves.
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -47,6 +49,13 @@ public:
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 transformDirection(const glm::vec3& local) const;
 
+    // Change counters for modules that mirror poses (physics, navigation):
+    // poseVersion() moves whenever this world pose may have changed, and
+    // poseEpoch() whenever any pose anywhere may have, so a mirror can skip
+    // its whole scan when nothing moved and every unmoved object otherwise.
+    std::uint32_t poseVersion() const { return poseVersion_; }
+    static std::uint64_t poseEpoch();
+
 private:
     friend class Object;
     void markDirty();
@@ -57,6 +66,7 @@ private:
     glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_{1.f};
     mutable bool worldDirty_ = true;
+    std::uint32_t poseVersion_ = 0;
 };
 
 }  // namespace engine
