@@ -2,6 +2,7 @@
 #include <unordered_map>
 
 #include "engine/core/engine.h"
+#include "engine/core/prefab.h"
 
 namespace engine {
 
@@ -48,11 +49,16 @@ private:
 
 }  // namespace
 
-Object* Engine::instantiate(const Object& source, Object* parent) {
+std::unique_ptr<Object> copyTree(const Object& source) {
     TreeCopy copy;
     std::unique_ptr<Object> root = copy.copyStructure(source);
-    // Fields are in place before the copy enters a scene, so awake() sees them.
     copy.copyFieldsOfAll();
+    return root;
+}
+
+Object* Engine::instantiate(const Object& source, Object* parent) {
+    // Fields are in place before the copy enters a scene, so awake() sees them.
+    std::unique_ptr<Object> root = copyTree(source);
     if (parent) return parent->addChild(std::move(root));
     return scenes_.activeScene().addRoot(std::move(root));
 }

@@ -19,4 +19,9 @@ private:
     std::unique_ptr<Object> root_;
 };
 
+// A detached copy of a tree with its authored fields, references inside the
+// tree redirected into the copy. Needs no Engine: loaders build templates
+// that nest other templates with it. Engine::instantiate places such a copy.
+std::unique_ptr<Object> copyTree(const Object& source);
+
 }  // namespace engine
