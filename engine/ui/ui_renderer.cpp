@@ -1,0 +1,326 @@
+#include "engine/ui/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_raycaster.h"
+
+namespace engine {
+
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aHalf;
+layout(location = 5) in vec4 aShape;
+layout(location = 6) in vec2 aKind;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec2 vHalf;
+flat out vec4 vShape;
+flat out vec2 vKind;
+void main() {
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv; vColor = aColor; vLocal = aLocal; vHalf = aHalf; vShape = aShape; vKind = aKind;
+}
+)";
+
+// Output is premultiplied; the sprite atlas is uploaded premultiplied too,
+// so filtering never darkens the edges of pictures.
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec2 vHalf;
+flat in vec4 vShape;
+flat in vec2 vKind;
+uniform sampler2D uSprites;
+uniform sampler2D uGlyphs;
+out vec4 fragColor;
+const float kTau = 6.28318531;
+float roundBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    int kind = int(vKind.x + 0.5);
+    if (kind == 2) {
+        fragColor = vec4(vColor.rgb, 1.0) * vColor.a * texture(uGlyphs, vUv).r;
+        return;
+    }
+    vec4 texel = kind == 1 ? texture(uSprites, vUv) : vec4(1.0);
+    float aa = max(max(fwidth(vLocal.x), fwidth(vLocal.y)), 1e-3);
+    float radius = min(vShape.x, min(vHalf.x, vHalf.y));
+    float d = roundBox(vLocal, vHalf, radius);
+    float coverage = clamp(0.5 - d / (vShape.y + aa), 0.0, 1.0);
+    int method = int(vShape.z + 0.5);
+    float amount = vShape.w;
+    if (method != 0) {
+        if (amount <= 0.0) discard;
+        if (method == 1) coverage *= clamp((2.0 * vHalf.x * amount - vHalf.x - vLocal.x) / aa + 0.5, 0.0, 1.0);
+        if (method == 2) coverage *= clamp((2.0 * vHalf.y * amount - vHalf.y - vLocal.y) / aa + 0.5, 0.0, 1.0);
+        if (method == 3 && amount < 1.0) {
+            float angle = atan(vLocal.x, vLocal.y);
+            if (angle < 0.0) angle += kTau;
+            if (angle > amount * kTau) discard;
+        }
+    }
+    float shade = 1.0 - vKind.y * clamp((vHalf.y - vLocal.y) / (2.0 * vHalf.y), 0.0, 1.0);
+    fragColor = vec4(vColor.rgb * shade * texel.rgb, texel.a) * vColor.a * coverage;
+}
+)";
+
+unsigned compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "ui: shader does not compile: %s\n", log);
+    }
+    return shader;
+}
+
+glm::vec4 multiply(const Color& a, glm::vec4 b) { return a.vec() * b; }
+
+bool axisAligned(const glm::mat3& m) { return std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f; }
+
+}  // namespace
+
+UiRenderer::UiRenderer() : sprites_(SpriteAtlas::generate()) {}
+
+UiRenderer::~UiRenderer() {
+    if (!program_) return;
+    glDeleteProgram(program_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteTextures(1, &spriteTexture_);
+    glDeleteTextures(1, &glyphTexture_);
+}
+
+void UiRenderer::report(const std::string& message) {
+    if (problems_.insert(message).second) std::fprintf(stderr, "ui: %s\n", message.c_str());
+}
+
+void UiRenderer::addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec2 local[4],
+                         glm::vec4 color, glm::vec2 half, glm::vec4 shape, glm::vec2 kind) {
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : kOrder) vertices_.push_back({corners[i], uv[i], color, local[i], half, shape, kind});
+}
+
+void UiRenderer::addImage(const Image& image, const UiNode& node, glm::vec4 tint) {
+    UiRect rect = node.rect;
+    const SpriteFrame* frame = nullptr;
+    if (!image.sprite.empty()) {
+        frame = sprites_.find(image.sprite);
+        if (!frame) report("unknown sprite \"" + image.sprite + "\" on " + node.object.path() + "; drawn as a plain shape");
+    }
+    if (frame && image.preserveAspect && rect.size.x > 0 && rect.size.y > 0) {
+        const float aspect = static_cast<float>(frame->pixelSize.x) / static_cast<float>(frame->pixelSize.y);
+        glm::vec2 fitted = rect.size;
+        if (fitted.x / fitted.y > aspect) fitted.x = fitted.y * aspect;
+        else fitted.y = fitted.x / aspect;
+        rect = {rect.center() - fitted * 0.5f, fitted};
+    }
+    const glm::mat3& m = node.toScreen;
+    const glm::vec2 pixelScale(glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1])));
+    const float scale = (pixelScale.x + pixelScale.y) * 0.5f;
+    if (scale <= 0.f || rect.size.x <= 0.f || rect.size.y <= 0.f) return;
+
+    const glm::vec2 half = rect.size * 0.5f * pixelScale;
+    const float softness = std::max(image.softness, 0.f) * scale;
+    float radius = 0.f;
+    if (image.shape == ImageShape::Rounded) radius = std::max(image.cornerRadius, 0.f) * scale;
+    if (image.shape == ImageShape::Circle) radius = std::min(half.x, half.y);
+    const float fillAmount = std::clamp(image.fillAmount, 0.f, 1.f);
+
+    // Grow the quad so anti-aliased and soft edges are not cut off.
+    const glm::vec2 margin = glm::vec2(softness + 2.f) / pixelScale;
+    const glm::vec2 lo = rect.min - margin, hi = rect.max() + margin;
+    const glm::vec2 cornersLocal[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    glm::vec2 corners[4], uv[4], local[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = glm::vec2(m * glm::vec3(cornersLocal[i], 1.f));
+        local[i] = (cornersLocal[i] - rect.center()) * pixelScale;
+        const glm::vec2 t = (cornersLocal[i] - rect.min) / rect.size;
+        uv[i] = frame ? frame->uvMin + (frame->uvMax - frame->uvMin) * t : glm::vec2(0.f);
+    }
+    addQuad(corners, uv, local, multiply(image.color, tint), half,
+            {radius, softness, static_cast<float>(image.fillMethod), fillAmount},
+            {frame ? 1.f : 0.f, std::clamp(image.shade, 0.f, 1.f)});
+}
+
+void UiRenderer::addText(const Text& text, const UiNode& node, glm::vec4 tint) {
+    if (text.text.empty()) return;
+    Font* font = fonts_.font(text.font);
+    if (!font) {
+        report(fonts_.error(text.font) + " (label " + node.object.path() + " is not drawn)");
+        return;
+    }
+    const glm::mat3& m = node.toScreen;
+    const glm::vec2 pixelScale(glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1])));
+    const float scale = pixelScale.y;
+    if (scale <= 0.f || pixelScale.x <= 0.f) return;
+    const int pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
+    const int outline = text.outlineWidth > 0.f ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale))) : 0;
+    const TextLayoutResult laid =
+        font->layout(text.text, pixelSize, outline, text.lineSpacing, text.alignment, node.rect.size * pixelScale);
+    if (font->atlasOverflowed()) {
+        fonts_.resetAtlas();
+        rebuild_ = true;
+        return;
+    }
+    // Unrotated labels snap to whole pixels so glyphs stay crisp.
+    const bool snap = axisAligned(m);
+    glm::vec2 origin = glm::vec2(m * glm::vec3(node.rect.min, 1.f));
+    if (snap) origin = glm::round(origin);
+    const glm::vec4 fill = multiply(text.color, tint), stroke = multiply(text.outlineColor, tint);
+    for (const GlyphQuad& q : laid.quads) {
+        const glm::vec2 lo = q.min, hi = q.max;
+        const glm::vec2 box[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+        const glm::vec2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
+        glm::vec2 corners[4];
+        for (int i = 0; i < 4; ++i)
+            corners[i] = snap ? origin + box[i] : glm::vec2(m * glm::vec3(node.rect.min + box[i] / pixelScale, 1.f));
+        addQuad(corners, uv, box, q.outline ? stroke : fill, glm::vec2(0.f), glm::vec4(0.f), {2.f, 0.f});
+    }
+}
+
+void UiRenderer::build(glm::ivec2 screenSize) {
+    vertices_.clear();
+    for (Canvas* canvas : UiRaycaster::canvasesInDrawOrder()) {
+        canvas->traverse(screenSize, [&](const UiNode& node) {
+            if (node.alpha <= 0.f) return;
+            glm::vec4 tint(1.f, 1.f, 1.f, node.alpha);
+            if (const Button* button = node.object.getComponent<Button>(); button && button->enabled())
+                tint *= button->tint(node.interactable).vec();
+            for (const Graphic* g : node.object.getComponents<Graphic>()) {
+                if (!g->enabled()) continue;
+                if (const auto* image = dynamic_cast<const Image*>(g)) addImage(*image, node, tint);
+                else if (const auto* text = dynamic_cast<const Text*>(g)) addText(*text, node, tint);
+            }
+        });
+    }
+}
+
+void UiRenderer::createGpuObjects() {
+    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    screenUniform_ = glGetUniformLocation(program_, "uScreen");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uSprites"), 0);
+    glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 1);
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const struct {
+        int size;
+        std::size_t offset;
+    } attributes[] = {{2, offsetof(Vertex, position)}, {2, offsetof(Vertex, uv)},   {4, offsetof(Vertex, color)},
+                      {2, offsetof(Vertex, local)},    {2, offsetof(Vertex, half)}, {4, offsetof(Vertex, shape)},
+                      {2, offsetof(Vertex, kind)}};
+    for (GLuint i = 0; i < std::size(attributes); ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(attributes[i].offset));
+    }
+
+    // The sprite atlas never changes: premultiply once and build mipmaps.
+    std::vector<std::uint8_t> premultiplied = sprites_.pixels();
+    for (std::size_t i = 0; i < premultiplied.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            premultiplied[i + c] = static_cast<std::uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
+    glGenTextures(1, &spriteTexture_);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites_.width(), sprites_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 premultiplied.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    const int size = fonts_.atlas().size();
+    glGenTextures(1, &glyphTexture_);
+    glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    // Snapped labels sample texel centres, so linear filtering leaves glyphs as rasterised.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void UiRenderer::upload() {
+    const GlyphAtlas& atlas = fonts_.atlas();
+    if (atlas.revision() != glyphRevision_) {
+        glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.size(), atlas.size(), GL_RED, GL_UNSIGNED_BYTE, atlas.pixels().data());
+        glyphRevision_ = atlas.revision();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void UiRenderer::render() {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const glm::ivec2 screen(viewport[2], viewport[3]);
+    if (screen.x <= 0 || screen.y <= 0) return;
+
+    rebuild_ = false;
+    build(screen);
+    if (rebuild_) build(screen);  // the glyph atlas was emptied part-way
+    if (vertices_.empty()) return;
+    if (!program_) createGpuObjects();
+
+    const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    glUseProgram(program_);
+    glBindVertexArray(vao_);
+    upload();
+    glUniform2f(screenUniform_, static_cast<float>(screen.x), static_cast<float>(screen.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (!blend) glDisable(GL_BLEND);
+}
+
+}  // namespace engine
