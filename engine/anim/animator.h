@@ -1,0 +1,135 @@
+#pragma once
+// The animator component: plays an AnimatorController on its object's
+// children. See anim.h for the module's rules.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/anim/animator_controller.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class ControllerGraph;
+
+class Animator final : public Component {
+    ENGINE_REFLECTED(Animator)
+public:
+    using ParamId = std::uint32_t;
+    // Compute once per name and keep: `static const auto kIsMoving = Animator::paramId("IsMoving");`
+    static constexpr ParamId paramId(std::string_view name) { return animatorParamId(name); }
+
+    Animator();
+    ~Animator() override;
+
+    const std::shared_ptr<AnimatorController>& controller() const { return controller_; }
+    // Binds the new controller at once when the animator is live.
+    void setController(std::shared_ptr<AnimatorController> controller);
+
+    float speed() const { return speed_; }
+    void setSpeed(float speed) { speed_ = speed; }
+    // Real time: plays on unscaled time, so it runs while the time scale is 0.
+    bool realTime() const { return realTime_; }
+    void setRealTime(bool realTime) { realTime_ = realTime; }
+
+    // Parameters. A name the controller lacks, or a setter of the wrong
+    // kind, is a content mismatch: warned about once, otherwise ignored.
+    bool hasParameter(ParamId id) const;
+    void setTrigger(ParamId id);
+    void resetTrigger(ParamId id);
+    void setBool(ParamId id, bool value);
+    void setInteger(ParamId id, int value);
+    void setFloat(ParamId id, float value);
+    bool getBool(ParamId id) const;  // also tells whether a trigger is pending
+    int getInteger(ParamId id) const;
+    float getFloat(ParamId id) const;
+
+    // Layers, by index in the controller's list.
+    int layerCount() const { return static_cast<int>(layers_.size()); }
+    int layerIndex(std::string_view name) const;  // -1 when absent
+    float layerWeight(int layer) const;
+    void setLayerWeight(int layer, float weight);
+
+    // Playback state of a layer.
+    const std::string& currentStateName(int layer = 0) const;
+    bool isInState(std::string_view stateName, int layer = 0) const { return currentStateName(layer) == stateName; }
+    float normalizedTime(int layer = 0) const;  // time in the state / clip length; grows past 1
+    bool isInTransition(int layer = 0) const;
+
+    // The event raised when a clip passes a ClipEvent of this name.
+    Event<>& clipEvent(std::string_view name);
+
+    // Resolves the controller's child paths again (after the hierarchy under
+    // the animator changed) and takes the current poses as the rest pose.
+    void rebind();
+
+    // One step of `delta` seconds (before `speed`): transitions, clip time,
+    // events, pose. The AnimatorSystem calls it once per frame.
+    void advance(float delta);
+
+    static void describe(Fields<Animator>& f);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    struct Value {
+        float f = 0;
+        int i = 0;
+    };
+    struct LayerState {
+        int state = 0;
+        float time = 0;
+        bool entered = true;  // events at time 0 of a fresh state still fire
+        int next = -1;        // cross-fade target, -1 when none
+        float nextTime = 0;
+        bool nextEntered = true;
+        float blendElapsed = 0;
+        float blendTime = 0;
+        float weight = 1;
+    };
+    struct Bound {
+        Handle<Object> object;
+        glm::vec3 lastEuler{0.f};
+        bool hasLastEuler = false;
+    };
+
+    Value* value(ParamId id, AnimatorParameterType kind, bool writing);
+    const Value* value(ParamId id, AnimatorParameterType kind) const;
+    void warnOnce(ParamId id, const char* problem) const;
+    void resetPlayback();
+    void bind();
+    void checkTransitions(std::size_t layerIndex);
+    void startTransition(LayerState& layer, int to, float blendTime);
+    void stepState(std::size_t layerIndex, int state, float& time, bool& entered, float delta);
+    void evaluatePose();
+    void applyPose();
+    void raisePendingEvents();
+
+    std::shared_ptr<AnimatorController> controller_;
+    float speed_ = 1;
+    bool realTime_ = false;
+
+    const ControllerGraph* graph_ = nullptr;  // owned by controller_
+    std::vector<Value> values_;
+    std::vector<LayerState> layers_;
+    std::vector<Bound> bound_;        // per graph target
+    std::vector<float> rest_;         // per channel
+    std::vector<float> pose_;         // per channel, this frame
+    std::vector<float> fromValue_, toValue_;
+    std::vector<std::uint32_t> fromMark_, toMark_;
+    std::vector<int> touched_;
+    std::uint32_t mark_ = 0;
+    std::vector<std::uint32_t> pendingEvents_;  // event ids passed this step
+    std::unordered_map<std::uint32_t, Event<>> events_;
+    bool boundOnce_ = false;
+};
+
+}  // namespace engine
