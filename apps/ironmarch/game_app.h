@@ -1,0 +1,11 @@
+#pragma once
+// Builds the engine with the modules a run needs and runs its frame loop.
+#include "apps/ironmarch/options.h"
+
+namespace ironmarch {
+
+// Returns the process exit code: 0 on a normal quit, 1 when the run could not
+// start (no display, a second instance, bad content or script).
+int runGame(const Options& options);
+
+}  // namespace ironmarch

@@ -1,0 +1,48 @@
+#include "apps/ironmarch/options.h"
+
+#include <cstdio>
+#include <regex>
+
+#include <CLI/CLI.hpp>
+
+namespace ironmarch {
+
+std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
+    CLI::App app{"Ironmarch: merge squads on the board, then march them into battle."};
+    app.set_version_flag("--version", std::string("ironmarch ") + IRONMARCH_VERSION);
+    Options options;
+    std::string window;
+    app.add_flag("--headless", options.headless, "run without window or sound, on a fixed time step");
+    app.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", options.seed, "seed of the game's random numbers (0: the default seed)");
+    app.add_option("--data-dir", options.dataDir,
+                   "where the saved progress lives (default: $XDG_DATA_HOME/ironmarch or ~/.local/share/ironmarch)");
+    app.add_option("--content", options.contentDir, "the content folder (default: the one the game was built with)");
+    app.add_option("--input-script", options.inputScript, "play the timed input lines of this file (fixed time step)")
+        ->check(CLI::ExistingFile);
+    app.add_flag("--demo", options.demo, "show the style demo scene instead of the game");
+    app.add_option("--window", window, "window size in pixels, WxH (default 540x960)");
+    app.add_flag("--fullscreen", options.fullscreen, "fill the screen");
+    try {
+        app.parse(argc, argv);
+        if (!window.empty()) {
+            std::smatch m;
+            if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))")))
+                throw CLI::ValidationError("--window", "expected WxH, for example 540x960, got \"" + window + "\"");
+            options.windowSize = {std::stoi(m[1]), std::stoi(m[2])};
+        }
+    } catch (const CLI::CallForHelp& e) {
+        exitCode = app.exit(e);
+        return std::nullopt;
+    } catch (const CLI::CallForVersion& e) {
+        exitCode = app.exit(e);
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "ironmarch: %s\nRun 'ironmarch --help' for the options.\n", e.what());
+        exitCode = 2;
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace ironmarch

@@ -1,0 +1,25 @@
+#pragma once
+// The command line of the game program.
+#include <optional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace ironmarch {
+
+struct Options {
+    bool headless = false;
+    long frames = -1;  // -1: until the player or the script quits
+    unsigned long long seed = 0;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
+    std::optional<std::string> inputScript;
+    bool demo = false;
+    glm::ivec2 windowSize{540, 960};
+    bool fullscreen = false;
+};
+
+// Parses argv; on --help/--version or a bad flag prints and returns the exit code.
+std::optional<Options> parseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace ironmarch
