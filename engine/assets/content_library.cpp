@@ -57,13 +57,13 @@ std::shared_ptr<const Prefab> ContentLibrary::loadTemplate(const std::string& ra
         report({from, e.pointer, e.what()});
         return nullptr;
     }
-    if (auto it = templates_.find(path); it != templates_.end()) {
-        if (!it->second) report({from, pointer, "template \"" + path + "\" could not be loaded"});
-        return it->second;
-    }
     if (loading_.count(path)) {
         report({from, pointer, "template \"" + path + "\" includes itself"});
         return nullptr;
+    }
+    if (auto it = templates_.find(path); it != templates_.end()) {
+        if (!it->second) report({from, pointer, "template \"" + path + "\" could not be loaded"});
+        return it->second;
     }
     LoadingGuard guard(loading_, path);
     std::shared_ptr<const Prefab>& slot = templates_[path];
