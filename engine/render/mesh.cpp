@@ -1,0 +1,231 @@
+#include "engine/render/mesh.h"
+
+#include <array>
+#include <atomic>
+#include <cassert>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+namespace engine {
+
+namespace {
+
+constexpr int kRoundSegments = 10;  // around the axis of round shapes: low-poly on purpose
+
+// Collects vertices and triangles; fixes each triangle's winding against an
+// outward direction so generators can list corners in any order.
+class Builder {
+public:
+    explicit Builder(Mesh& mesh) : mesh_(mesh) {}
+
+    std::uint32_t vertex(glm::vec3 p, glm::vec3 n) {
+        mesh_.positions.push_back(p);
+        mesh_.normals.push_back(glm::normalize(n));
+        return static_cast<std::uint32_t>(mesh_.positions.size() - 1);
+    }
+    // Outward defaults to the direction from the origin (convex shapes).
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, glm::vec3 outward = glm::vec3(0.f)) {
+        const glm::vec3& pa = mesh_.positions[a];
+        const glm::vec3& pb = mesh_.positions[b];
+        const glm::vec3& pc = mesh_.positions[c];
+        const glm::vec3 normal = glm::cross(pb - pa, pc - pa);
+        if (glm::dot(normal, normal) < 1e-12f) return;  // degenerate (a pole)
+        if (outward == glm::vec3(0.f)) outward = (pa + pb + pc) / 3.f;
+        if (glm::dot(normal, outward) < 0.f) std::swap(b, c);
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
+    void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, glm::vec3 outward = glm::vec3(0.f)) {
+        triangle(a, b, c, outward);
+        triangle(a, c, d, outward);
+    }
+    // A flat face of its own vertices.
+    void flatQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 outward) {
+        quad(vertex(a, outward), vertex(b, outward), vertex(c, outward), vertex(d, outward), outward);
+    }
+    void flatTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 outward) {
+        triangle(vertex(a, outward), vertex(b, outward), vertex(c, outward), outward);
+    }
+
+private:
+    Mesh& mesh_;
+};
+
+void buildBox(Builder& b) {
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-0.5f, 0.5f}) {
+            glm::vec3 n(0.f), u(0.f), v(0.f);
+            n[axis] = side * 2.f;
+            u[(axis + 1) % 3] = 0.5f;
+            v[(axis + 2) % 3] = 0.5f;
+            const glm::vec3 c = n * 0.5f;
+            b.flatQuad(c - u - v, c + u - v, c + u + v, c - u + v, n);
+        }
+}
+
+// A cube grid pushed out to a box with rounded (chamfered) edges: three
+// cells per face, the outer cells forming the bevel.
+void buildRoundedBox(Builder& b) {
+    constexpr int cells = 3;
+    constexpr float radius = 0.12f;
+    const float inner = 0.5f - radius;
+    auto place = [&](glm::vec3 p) {
+        const glm::vec3 core = glm::clamp(p, glm::vec3(-inner), glm::vec3(inner));
+        const glm::vec3 out = p - core;
+        const glm::vec3 dir = glm::length(out) > 1e-6f ? glm::normalize(out) : glm::normalize(p);
+        return std::pair{core + dir * radius, dir};
+    };
+    const std::array<float, cells + 1> stops{-0.5f, -inner, inner, 0.5f};
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-0.5f, 0.5f}) {
+            std::array<std::array<std::uint32_t, cells + 1>, cells + 1> grid{};
+            for (int i = 0; i <= cells; ++i)
+                for (int j = 0; j <= cells; ++j) {
+                    glm::vec3 p;
+                    p[axis] = side;
+                    p[(axis + 1) % 3] = stops[i];
+                    p[(axis + 2) % 3] = stops[j];
+                    auto [pos, normal] = place(p);
+                    grid[i][j] = b.vertex(pos, normal);
+                }
+            for (int i = 0; i < cells; ++i)
+                for (int j = 0; j < cells; ++j)
+                    b.quad(grid[i][j], grid[i + 1][j], grid[i + 1][j + 1], grid[i][j + 1]);
+        }
+}
+
+// Rings around the y axis between two heights; `radiusAt(t)` and `heightAt(t)`
+// shape the profile for t in 0..1 from bottom to top.
+template <class Radius, class Height>
+void buildLathe(Builder& b, int rings, Radius radiusAt, Height heightAt) {
+    std::vector<std::vector<std::uint32_t>> grid(rings + 1);
+    for (int r = 0; r <= rings; ++r) {
+        const float t = float(r) / float(rings);
+        const float radius = radiusAt(t);
+        const float y = heightAt(t);
+        for (int s = 0; s < kRoundSegments; ++s) {
+            const float a = glm::two_pi<float>() * float(s) / kRoundSegments;
+            const glm::vec3 p{std::cos(a) * radius, y, std::sin(a) * radius};
+            // Smooth normal: straight out from the axis.
+            glm::vec3 n = radius < 1e-5f ? glm::vec3(0.f, y > 0.f ? 1.f : -1.f, 0.f) : glm::vec3(p.x, 0.f, p.z);
+            grid[r].push_back(b.vertex(p, n));
+        }
+    }
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < kRoundSegments; ++s) {
+            const int n = (s + 1) % kRoundSegments;
+            b.quad(grid[r][s], grid[r + 1][s], grid[r + 1][n], grid[r][n]);
+        }
+}
+
+void buildCap(Builder& b, float y, float radius) {
+    const glm::vec3 up(0.f, y > 0.f ? 1.f : -1.f, 0.f);
+    const std::uint32_t centre = b.vertex({0.f, y, 0.f}, up);
+    std::vector<std::uint32_t> ring;
+    for (int s = 0; s < kRoundSegments; ++s) {
+        const float a = glm::two_pi<float>() * float(s) / kRoundSegments;
+        ring.push_back(b.vertex({std::cos(a) * radius, y, std::sin(a) * radius}, up));
+    }
+    for (int s = 0; s < kRoundSegments; ++s) b.triangle(centre, ring[s], ring[(s + 1) % kRoundSegments], up);
+}
+
+void buildSphere(Builder& b, int rings, float radius) {
+    std::vector<std::vector<std::uint32_t>> grid(rings + 1);
+    for (int r = 0; r <= rings; ++r) {
+        const float polar = glm::pi<float>() * float(r) / float(rings);
+        const float y = -std::cos(polar) * radius;
+        const float ringRadius = std::sin(polar) * radius;
+        for (int s = 0; s < kRoundSegments; ++s) {
+            const float a = glm::two_pi<float>() * float(s) / kRoundSegments;
+            const glm::vec3 n{std::cos(a) * ringRadius, y, std::sin(a) * ringRadius};
+            grid[r].push_back(b.vertex(n, n));
+        }
+    }
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < kRoundSegments; ++s) {
+            const int n = (s + 1) % kRoundSegments;
+            b.quad(grid[r][s], grid[r + 1][s], grid[r + 1][n], grid[r][n]);
+        }
+}
+
+// Two half spheres joined by a cylinder: the equator ring appears twice,
+// once per half. Fits 0.5 wide and 1 tall.
+void buildCapsule(Builder& b) {
+    constexpr int rings = 6;
+    constexpr float radius = 0.25f;
+    std::vector<std::vector<std::uint32_t>> grid;
+    const auto addRing = [&](float polar, float offset) {
+        const float y = -std::cos(polar) * radius;
+        const float ringRadius = std::sin(polar) * radius;
+        std::vector<std::uint32_t> ring;
+        for (int s = 0; s < kRoundSegments; ++s) {
+            const float a = glm::two_pi<float>() * float(s) / kRoundSegments;
+            const glm::vec3 n{std::cos(a) * ringRadius, y, std::sin(a) * ringRadius};
+            ring.push_back(b.vertex(n + glm::vec3(0.f, offset, 0.f), n));
+        }
+        grid.push_back(std::move(ring));
+    };
+    for (int r = 0; r <= rings; ++r) {
+        const float polar = glm::pi<float>() * float(r) / float(rings);
+        if (r * 2 <= rings) addRing(polar, -radius);
+        if (r * 2 >= rings) addRing(polar, radius);
+    }
+    for (std::size_t r = 0; r + 1 < grid.size(); ++r)
+        for (int s = 0; s < kRoundSegments; ++s) {
+            const int n = (s + 1) % kRoundSegments;
+            b.quad(grid[r][s], grid[r + 1][s], grid[r + 1][n], grid[r][n]);
+        }
+}
+
+void buildWedge(Builder& b) {
+    // A ramp: full height at -z, down to the floor at +z.
+    const glm::vec3 bl{-0.5f, -0.5f, -0.5f}, br{0.5f, -0.5f, -0.5f};
+    const glm::vec3 fl{-0.5f, -0.5f, 0.5f}, fr{0.5f, -0.5f, 0.5f};
+    const glm::vec3 tl{-0.5f, 0.5f, -0.5f}, tr{0.5f, 0.5f, -0.5f};
+    b.flatQuad(bl, br, fr, fl, {0.f, -1.f, 0.f});
+    b.flatQuad(bl, br, tr, tl, {0.f, 0.f, -1.f});
+    b.flatQuad(tl, tr, fr, fl, glm::normalize(glm::vec3(0.f, 1.f, 1.f)));
+    b.flatTriangle(bl, tl, fl, {-1.f, 0.f, 0.f});
+    b.flatTriangle(br, tr, fr, {1.f, 0.f, 0.f});
+}
+
+}  // namespace
+
+Mesh::Mesh() {
+    static std::atomic<std::uint64_t> next{1};
+    id_ = next++;
+}
+
+std::shared_ptr<Mesh> Mesh::build(MeshShape shape) {
+    auto mesh = std::make_shared<Mesh>();
+    Builder b(*mesh);
+    switch (shape) {
+        case MeshShape::Box: buildBox(b); break;
+        case MeshShape::RoundedBox: buildRoundedBox(b); break;
+        case MeshShape::Sphere: buildSphere(b, 6, 0.5f); break;
+        case MeshShape::Cylinder:
+            buildLathe(b, 1, [](float) { return 0.5f; }, [](float t) { return t - 0.5f; });
+            buildCap(b, 0.5f, 0.5f);
+            buildCap(b, -0.5f, 0.5f);
+            break;
+        case MeshShape::Cone:
+            buildLathe(b, 1, [](float t) { return 0.5f * (1.f - t); }, [](float t) { return t - 0.5f; });
+            buildCap(b, -0.5f, 0.5f);
+            break;
+        case MeshShape::Capsule: buildCapsule(b); break;
+        case MeshShape::Plane: b.flatQuad({-0.5f, 0.f, -0.5f}, {0.5f, 0.f, -0.5f}, {0.5f, 0.f, 0.5f}, {-0.5f, 0.f, 0.5f}, {0.f, 1.f, 0.f}); break;
+        case MeshShape::Quad: b.flatQuad({-0.5f, -0.5f, 0.f}, {0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.f, 0.f, -1.f}); break;
+        case MeshShape::Wedge: buildWedge(b); break;
+    }
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> Mesh::primitive(MeshShape shape) {
+    static std::array<std::shared_ptr<const Mesh>, enumNames(MeshShape{}).size()> cache;
+    auto& slot = cache[static_cast<std::size_t>(shape)];
+    if (!slot) slot = build(shape);
+    return slot;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Draws a generated mesh with a material at its object's pose.
+#include <memory>
+
+#include "engine/core/object.h"
+#include "engine/render/live_list.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class MeshRenderer final : public Component {
+    ENGINE_REFLECTED(MeshRenderer)
+public:
+    MeshShape shape = MeshShape::Box;
+    std::shared_ptr<Material> material;  // none: a plain grey
+    bool castShadows = true;
+
+    static void describe(Fields<MeshRenderer>& f);
+    ~MeshRenderer() override;
+    // Every enabled, active one, in no particular order.
+    static const std::vector<MeshRenderer*>& all() { return detail::LiveList<MeshRenderer>::items(); }
+
+    // The mesh drawn: a code-made mesh when one was set, else the shape's.
+    std::shared_ptr<const Mesh> mesh() const { return customMesh_ ? customMesh_ : Mesh::primitive(shape); }
+    void setMesh(std::shared_ptr<const Mesh> mesh) { customMesh_ = std::move(mesh); }
+
+    // Material replacement at run time (a dead body turns grey).
+    void setMaterial(std::shared_ptr<Material> replacement) { material = std::move(replacement); }
+    const Material& materialOrDefault() const;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class detail::LiveList<MeshRenderer>;
+    std::size_t liveSlot_ = detail::LiveList<MeshRenderer>::kNone;
+    std::shared_ptr<const Mesh> customMesh_;
+};
+
+}  // namespace engine

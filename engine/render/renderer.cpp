@@ -1,0 +1,698 @@
+// The renderer: a shadow pass from the sun, the opaque meshes, then blended
+// meshes and camera-facing sprites (pictures, particles, trails).
+//
+// Sections: shaders; GL helpers; per-frame gathering; passes; read-back.
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/picture_renderer.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/sunlight.h"
+#include "engine/render/texture_registry.h"
+#include "engine/render/trail_renderer.h"
+
+namespace engine {
+
+namespace {
+
+// ---- Shaders -------------------------------------------------------------
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmissive;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vLight;
+flat out vec4 vColor;
+flat out vec4 vEmissive;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vLight = uLightViewProj * world;
+    vColor = aColor;
+    vEmissive = aEmissive;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vLight;
+flat in vec4 vColor;
+flat in vec4 vEmissive;  // w: 1 for soft shading
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+float sunVisibility(float facing) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = mix(0.004, 0.0015, facing);
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
+    return lit / 9.0;
+}
+void main() {
+    // Facets: the true face normal from screen derivatives (dy x dx faces the
+    // viewer in the left-handed world).
+    vec3 facet = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+    vec3 n = vEmissive.w > 0.5 ? normalize(vNormal) : facet;
+    float facing = max(dot(n, -uSunDirection), 0.0);
+    float shadow = facing > 0.0 ? sunVisibility(facing) : 0.0;
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 direct = uSunColor * facing * (1.0 - uShadowStrength * (1.0 - shadow));
+    vec3 color = vColor.rgb * (ambient + direct) + vEmissive.rgb;
+    float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+}
+)";
+
+constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+constexpr const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec3 aCentre;
+layout(location = 2) in vec3 aAxisX;
+layout(location = 3) in vec3 aAxisY;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in float aFill;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec3 world = aCentre + aAxisX * aCorner.x + aAxisY * aCorner.y;
+    vUv = vec2((aCorner.x + 0.5) * aFill, 0.5 - aCorner.y);
+    vColor = aColor;
+    vWorld = world;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uPicture;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uAdditive;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uPicture, vUv) * vColor;
+    if (c.a < 0.004) discard;
+    float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    // Additive light fades out in fog; covering colour fades toward it.
+    vec3 rgb = uAdditive > 0.5 ? c.rgb * (1.0 - fog) : mix(c.rgb, uFogColor, fog);
+    fragColor = vec4(rgb, c.a);
+}
+)";
+
+// ---- GL helpers ----------------------------------------------------------
+
+GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "renderer: shader does not compile:\n%s\n", log);
+    }
+    return shader;
+}
+
+GLuint link(const char* vertex, const char* fragment) {
+    const GLuint program = glCreateProgram();
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        std::fprintf(stderr, "renderer: shader program does not link:\n%s\n", log);
+    }
+    return program;
+}
+
+GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+void setVec3(GLuint program, const char* name, const glm::vec3& v) { glUniform3fv(uniform(program, name), 1, glm::value_ptr(v)); }
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// One mesh instance as the vertex shader reads it.
+struct MeshInstance {
+    glm::mat4 model;
+    glm::vec4 color;     // base rgb, alpha
+    glm::vec4 emissive;  // rgb, w: soft shading
+};
+
+struct SpriteInstance {
+    glm::vec3 centre;
+    glm::vec3 axisX;
+    glm::vec3 axisY;
+    glm::vec4 color;
+    float fill;
+};
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+    std::weak_ptr<const Texture> source;
+    GLuint id = 0;
+};
+
+// Draws that share a mesh, with their instances; shadow casters come first.
+struct MeshBatch {
+    std::shared_ptr<const Mesh> mesh;
+    std::vector<MeshInstance> casters, others;
+};
+
+struct SpriteBatch {
+    int sortOrder = 0;
+    bool additive = false;
+    std::shared_ptr<const Texture> texture;
+    std::vector<SpriteInstance> instances;
+};
+
+}  // namespace
+
+glm::u8vec4 FrameImage::at(int x, int yFromBottom) const {
+    const std::size_t row = static_cast<std::size_t>(height - 1 - yFromBottom);
+    const std::uint8_t* p = &rgba[(row * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+struct Renderer::Gpu {
+    GLuint meshProgram = 0, shadowProgram = 0, spriteProgram = 0;
+    GLuint instanceBuffer = 0;
+    GLuint spriteVao = 0, spriteCorners = 0, spriteInstances = 0;
+    GLuint shadowFramebuffer = 0, shadowTexture = 0;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    std::unordered_map<std::uint64_t, GpuTexture> textures;
+    std::vector<std::string> reportedPictures;
+    std::int64_t frame = 0;
+
+    // ---- Uploads -----------------------------------------------------
+    GpuMesh& mesh(const std::shared_ptr<const Mesh>& source) {
+        GpuMesh& m = meshes[source->id()];
+        if (m.vao) return m;
+        m.source = source;
+        std::vector<float> interleaved;
+        interleaved.reserve(source->positions.size() * 6);
+        for (std::size_t i = 0; i < source->positions.size(); ++i) {
+            const glm::vec3& p = source->positions[i];
+            const glm::vec3 n = i < source->normals.size() ? source->normals[i] : glm::vec3(0, 1, 0);
+            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glGenBuffers(1, &m.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(source->indices.size() * sizeof(std::uint32_t)),
+                     source->indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(source->indices.size());
+        for (GLuint a = 2; a <= 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+        return m;
+    }
+
+    GLuint texture(const std::shared_ptr<const Texture>& source) {
+        GpuTexture& t = textures[source->id()];
+        if (t.id) return t.id;
+        t.source = source;
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, source->width(), source->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     source->pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return t.id;
+    }
+
+    // Uploads whose mesh or picture nobody holds any more are dropped.
+    void collectGarbage() {
+        if (++frame % 120 != 0) return;
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.source.expired()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vertices);
+                glDeleteBuffers(1, &it->second.indices);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.source.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::shared_ptr<const Texture> picture(const std::string& name, const Object& owner) {
+        if (auto found = TextureRegistry::instance().find(name)) return found;
+        // Bad content: say so once per name and draw plain white.
+        if (std::find(reportedPictures.begin(), reportedPictures.end(), name) == reportedPictures.end()) {
+            reportedPictures.push_back(name);
+            std::fprintf(stderr, "renderer: %s: no picture named \"%s\"; drawing it plain white\n",
+                         owner.path().c_str(), name.c_str());
+        }
+        return TextureRegistry::instance().find("white");
+    }
+};
+
+Renderer::Renderer(std::function<glm::ivec2()> drawableSize)
+    : gpu_(std::make_unique<Gpu>()), drawableSize_(std::move(drawableSize)) {
+    Gpu& g = *gpu_;
+    g.meshProgram = link(kMeshVertex, kMeshFragment);
+    g.shadowProgram = link(kShadowVertex, kShadowFragment);
+    g.spriteProgram = link(kSpriteVertex, kSpriteFragment);
+    glGenBuffers(1, &g.instanceBuffer);
+
+    glGenVertexArrays(1, &g.spriteVao);
+    glBindVertexArray(g.spriteVao);
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenBuffers(1, &g.spriteCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, g.spriteCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &g.spriteInstances);
+    for (GLuint a = 1; a <= 5; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+
+    glGenTextures(1, &g.shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &g.shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Renderer::~Renderer() {
+    Gpu& g = *gpu_;
+    for (auto& [id, m] : g.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+    }
+    for (auto& [id, t] : g.textures) glDeleteTextures(1, &t.id);
+    glDeleteBuffers(1, &g.instanceBuffer);
+    glDeleteBuffers(1, &g.spriteCorners);
+    glDeleteBuffers(1, &g.spriteInstances);
+    glDeleteVertexArrays(1, &g.spriteVao);
+    glDeleteFramebuffers(1, &g.shadowFramebuffer);
+    glDeleteTextures(1, &g.shadowTexture);
+    glDeleteProgram(g.meshProgram);
+    glDeleteProgram(g.shadowProgram);
+    glDeleteProgram(g.spriteProgram);
+}
+
+namespace {
+
+// ---- Gathering -----------------------------------------------------------
+
+void gatherMeshes(std::vector<MeshBatch>& opaque, std::vector<MeshBatch>& blended) {
+    std::unordered_map<std::uint64_t, std::size_t> opaqueIndex, blendedIndex;
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        std::shared_ptr<const Mesh> mesh = r->mesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        const Material& m = r->materialOrDefault();
+        const bool transparent = m.transparent();
+        auto& index = transparent ? blendedIndex : opaqueIndex;
+        auto& batches = transparent ? blended : opaque;
+        auto [it, fresh] = index.try_emplace(mesh->id(), batches.size());
+        if (fresh) batches.push_back({mesh, {}, {}});
+        MeshBatch& batch = batches[it->second];
+        MeshInstance instance{r->transform().localToWorld(),
+                              {m.baseColor.r, m.baseColor.g, m.baseColor.b, std::clamp(m.alpha, 0.f, 1.f)},
+                              {m.emissive.r, m.emissive.g, m.emissive.b, m.smooth ? 1.f : 0.f}};
+        (r->castShadows && !transparent ? batch.casters : batch.others).push_back(instance);
+    }
+}
+
+struct SpriteGatherer {
+    std::function<std::shared_ptr<const Texture>(const std::string&, const Object&)> pictureFor;
+    glm::vec3 cameraRight, cameraUp, cameraPosition;
+    std::vector<SpriteBatch> batches;
+    std::unordered_map<std::uint64_t, std::size_t> index;  // texture, blend, order
+
+    SpriteBatch& batchFor(const std::shared_ptr<const Texture>& texture, bool additive, int order) {
+        const std::uint64_t key = (texture->id() << 24) ^ (std::uint64_t(additive) << 23) ^ std::uint64_t(order + (1 << 22));
+        auto [it, fresh] = index.try_emplace(key, batches.size());
+        if (fresh) batches.push_back({order, additive, texture, {}});
+        return batches[it->second];
+    }
+
+    void pictures() {
+        for (PictureRenderer* p : PictureRenderer::all()) {
+            const Transform& t = p->transform();
+            const glm::vec3 scale = t.lossyScale();
+            const float fill = std::clamp(p->fill, 0.f, 1.f);
+            if (fill <= 0.f) continue;
+            glm::vec3 axisX, axisY;
+            if (p->facing == PictureFacing::Camera) {
+                axisX = cameraRight * p->size.x * scale.x;
+                axisY = cameraUp * p->size.y * scale.y;
+            } else {
+                const glm::mat3 basis(t.localToWorld());
+                axisX = basis[0] * p->size.x;
+                axisY = basis[1] * p->size.y;
+            }
+            const glm::vec3 centre = t.position() - axisX * (1.f - fill) * 0.5f;
+            batchFor(pictureFor(p->picture, p->object()), p->additive, p->sortOrder)
+                .instances.push_back({centre, axisX * fill, axisY, p->tint.vec(), fill});
+        }
+    }
+
+    void particles() {
+        for (ParticleSystem* s : ParticleSystem::all()) {
+            if (s->particles().empty()) continue;
+            SpriteBatch& batch = batchFor(pictureFor(s->picture, s->object()), s->additive, 0);
+            for (const Particle& p : s->particles()) {
+                const float size = s->sizeOf(p);
+                const float c = std::cos(p.spin), sn = std::sin(p.spin);
+                const glm::vec3 x = (cameraRight * c + cameraUp * sn) * size;
+                const glm::vec3 y = (cameraUp * c - cameraRight * sn) * size;
+                batch.instances.push_back({p.position, x, y, s->colorOf(p).vec(), 1.f});
+            }
+        }
+    }
+
+    void trails(double now) {
+        const auto beam = TextureRegistry::instance().find("beam");
+        for (TrailRenderer* trail : TrailRenderer::all()) {
+            std::vector<TrailPoint> points = trail->points();
+            if (trail->emitting) points.push_back({trail->transform().position(), now});
+            if (points.size() < 2) continue;
+            SpriteBatch& batch = batchFor(beam, trail->additive, 0);
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                const glm::vec3 a = points[i].position, b = points[i + 1].position;
+                const glm::vec3 along = b - a;
+                if (glm::dot(along, along) < 1e-10f) continue;
+                const glm::vec3 mid = (a + b) * 0.5f;
+                // Widthwise across the view, so the ribbon shows its face.
+                glm::vec3 across = glm::cross(along, mid - cameraPosition);
+                if (glm::dot(across, across) < 1e-10f) continue;
+                const float age = trail->ageFraction(points[i], now) * 0.5f + trail->ageFraction(points[i + 1], now) * 0.5f;
+                const float width = trail->startWidth + (trail->endWidth - trail->startWidth) * age;
+                const Color& s = trail->startColor;
+                const Color& e = trail->endColor;
+                const glm::vec4 color = s.vec() + (e.vec() - s.vec()) * age;
+                // Segments overlap a little so bends show no gaps.
+                batch.instances.push_back({mid, along * 1.15f, glm::normalize(across) * width, color, 1.f});
+            }
+        }
+    }
+};
+
+}  // namespace
+
+// ---- Passes --------------------------------------------------------------
+
+void Renderer::render() {
+    Gpu& g = *gpu_;
+    stats_ = {};
+    const glm::ivec2 size = drawableSize_ ? drawableSize_() : glm::ivec2(540, 960);
+    if (size.x <= 0 || size.y <= 0) return;  // minimised
+    Camera* camera = Camera::main();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    if (!camera) {
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    camera->setPixelSize(size);
+    const Sunlight fallbackSun;
+    const Sunlight* sun = Sunlight::find();
+    if (!sun) sun = &fallbackSun;
+    const glm::vec3 sunDirection =
+        sun->objectPtr() ? glm::normalize(sun->transform().forward()) : glm::normalize(glm::vec3(0.4f, -1.f, 0.6f));
+
+    std::vector<MeshBatch> opaque, blended;
+    gatherMeshes(opaque, blended);
+
+    // The shadow map covers a square around where the camera looks at the
+    // ground, snapped to whole texels so shadows do not shimmer as it moves.
+    const Transform& ct = camera->transform();
+    glm::vec3 focus = ct.position() + ct.forward() * (sun->shadowDistance * 0.5f);
+    if (ct.forward().y < -0.05f) {
+        const float along = -ct.position().y / ct.forward().y;
+        focus = ct.position() + ct.forward() * std::min(along, sun->shadowDistance);
+    }
+    const float half = sun->shadowDistance * 0.5f;
+    const glm::vec3 lightUp = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 lightView = glm::lookAtLH(focus - sunDirection * 100.f, focus, lightUp);
+    const float texel = sun->shadowDistance / float(shadowMapSize_);
+    glm::vec4 snapped = lightView * glm::vec4(focus, 1.f);
+    const glm::vec2 offset = glm::vec2(snapped) - glm::floor(glm::vec2(snapped) / texel) * texel;
+    lightView = glm::translate(glm::mat4(1.f), glm::vec3(-offset, 0.f)) * lightView;
+    const glm::mat4 lightViewProj = glm::orthoLH_NO(-half, half, -half, half, 1.f, 200.f) * lightView;
+
+    // One upload of every instance; draws point into it.
+    std::vector<MeshInstance> all;
+    struct Range {
+        std::size_t first, casters, count;
+    };
+    std::vector<Range> opaqueRanges, blendedRanges;
+    for (auto* list : {&opaque, &blended})
+        for (MeshBatch& b : *list) {
+            Range r{all.size(), b.casters.size(), b.casters.size() + b.others.size()};
+            all.insert(all.end(), b.casters.begin(), b.casters.end());
+            all.insert(all.end(), b.others.begin(), b.others.end());
+            (list == &opaque ? opaqueRanges : blendedRanges).push_back(r);
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(MeshInstance)), all.data(), GL_STREAM_DRAW);
+
+    auto drawBatch = [&](const MeshBatch& batch, std::size_t first, std::size_t count) {
+        if (count == 0) return;
+        GpuMesh& m = g.mesh(batch.mesh);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+        const std::size_t base = first * sizeof(MeshInstance);
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(base + offsetof(MeshInstance, emissive)));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+        ++stats_.drawCalls;
+        stats_.triangles += std::int64_t(m.indexCount / 3) * std::int64_t(count);
+    };
+
+    // Shadow pass: back faces only, so lit faces do not shadow themselves.
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
+    glViewport(0, 0, shadowMapSize_, shadowMapSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (sun->shadowStrength > 0.f) {
+        glCullFace(GL_FRONT);
+        glUseProgram(g.shadowProgram);
+        glUniformMatrix4fv(uniform(g.shadowProgram, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        for (std::size_t i = 0; i < opaque.size(); ++i) drawBatch(opaque[i], opaqueRanges[i].first, opaqueRanges[i].casters);
+    }
+
+    // Main pass.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    const Color& sky = camera->clearColor;
+    glClearColor(sky.r, sky.g, sky.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glCullFace(GL_BACK);
+    const glm::mat4 view = camera->viewMatrix();
+    const glm::mat4 viewProj = camera->projectionMatrix() * view;
+    const glm::vec2 fog{sun->fogStart, sun->fogEnd};
+    const GLuint mp = g.meshProgram;
+    glUseProgram(mp);
+    glUniformMatrix4fv(uniform(mp, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(uniform(mp, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    setVec3(mp, "uSunDirection", sunDirection);
+    setVec3(mp, "uSunColor", rgb(sun->color) * sun->intensity);
+    setVec3(mp, "uSkyAmbient", rgb(sun->skyAmbient));
+    setVec3(mp, "uGroundAmbient", rgb(sun->groundAmbient));
+    glUniform1f(uniform(mp, "uShadowStrength"), std::clamp(sun->shadowStrength, 0.f, 1.f));
+    glUniform1f(uniform(mp, "uShadowTexel"), 1.f / float(shadowMapSize_));
+    setVec3(mp, "uCameraPosition", ct.position());
+    setVec3(mp, "uFogColor", rgb(sun->fogColor));
+    glUniform2fv(uniform(mp, "uFogRange"), 1, glm::value_ptr(fog));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
+    glUniform1i(uniform(mp, "uShadowMap"), 0);
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        drawBatch(opaque[i], opaqueRanges[i].first, opaqueRanges[i].count);
+        stats_.meshInstances += int(opaqueRanges[i].count);
+    }
+
+    // Blended meshes, then sprites: depth tested, not written.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (std::size_t i = 0; i < blended.size(); ++i) {
+        drawBatch(blended[i], blendedRanges[i].first, blendedRanges[i].count);
+        stats_.meshInstances += int(blendedRanges[i].count);
+    }
+
+    SpriteGatherer sprites{[&g](const std::string& name, const Object& owner) { return g.picture(name, owner); },
+                           glm::vec3(glm::inverse(view)[0]), glm::vec3(glm::inverse(view)[1]), ct.position(), {}, {}};
+    sprites.pictures();
+    sprites.particles();
+    sprites.trails(Engine::exists() ? Engine::current().time().time() : 0.0);
+    std::stable_sort(sprites.batches.begin(), sprites.batches.end(), [](const SpriteBatch& a, const SpriteBatch& b) {
+        if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+        return a.additive < b.additive;  // light adds on top of what it covers
+    });
+    glDisable(GL_CULL_FACE);
+    const GLuint sp = g.spriteProgram;
+    glUseProgram(sp);
+    glUniformMatrix4fv(uniform(sp, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    setVec3(sp, "uCameraPosition", ct.position());
+    setVec3(sp, "uFogColor", rgb(sun->fogColor));
+    glUniform2fv(uniform(sp, "uFogRange"), 1, glm::value_ptr(fog));
+    glUniform1i(uniform(sp, "uPicture"), 0);
+    glBindVertexArray(g.spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.spriteInstances);
+    for (SpriteBatch& batch : sprites.batches) {
+        // Far to near within a batch, so soft edges overlap correctly.
+        const glm::vec3 eye = ct.position();
+        std::sort(batch.instances.begin(), batch.instances.end(), [&](const SpriteInstance& a, const SpriteInstance& b) {
+            return glm::dot(a.centre - eye, a.centre - eye) > glm::dot(b.centre - eye, b.centre - eye);
+        });
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.instances.size() * sizeof(SpriteInstance)),
+                     batch.instances.data(), GL_STREAM_DRAW);
+        const GLsizei stride = sizeof(SpriteInstance);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteInstance, centre)));
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteInstance, axisX)));
+        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteInstance, axisY)));
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteInstance, color)));
+        glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteInstance, fill)));
+        glBindTexture(GL_TEXTURE_2D, g.texture(batch.texture));
+        glBlendFunc(GL_SRC_ALPHA, batch.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1f(uniform(sp, "uAdditive"), batch.additive ? 1.f : 0.f);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(batch.instances.size()));
+        ++stats_.drawCalls;
+        stats_.triangles += 2 * std::int64_t(batch.instances.size());
+        stats_.sprites += int(batch.instances.size());
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    g.collectGarbage();
+}
+
+// ---- Read-back -----------------------------------------------------------
+
+FrameImage Renderer::readFrame() const {
+    FrameImage image;
+    const glm::ivec2 size = drawableSize_ ? drawableSize_() : glm::ivec2(0);
+    if (size.x <= 0 || size.y <= 0) return image;
+    image.width = size.x;
+    image.height = size.y;
+    std::vector<std::uint8_t> bottomUp(std::size_t(size.x) * size.y * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    // GL rows start at the bottom; images start at the top.
+    image.rgba.resize(bottomUp.size());
+    const std::size_t row = std::size_t(size.x) * 4;
+    for (int y = 0; y < size.y; ++y)
+        std::copy_n(&bottomUp[std::size_t(size.y - 1 - y) * row], row, &image.rgba[std::size_t(y) * row]);
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // the screen is opaque
+    return image;
+}
+
+bool Renderer::captureFrame(const std::string& path) const {
+    const FrameImage image = readFrame();
+    if (image.rgba.empty() || !detail::writePng(path, image.width, image.height, image.rgba)) {
+        std::fprintf(stderr, "renderer: cannot write the screenshot %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

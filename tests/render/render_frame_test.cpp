@@ -1,0 +1,91 @@
+// Renders the demo offscreen (SDL's offscreen driver, software GL) and checks
+// what came out: the sky, the grass, a shadow, the screenshot file.
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/platform/window/window.h"
+#include "engine/render/render.h"
+
+namespace {
+
+using namespace engine;
+
+class RenderedDemo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        window_ = Window::open({}, error);
+        ASSERT_TRUE(window_) << error;
+        Window* w = window_.get();
+        renderer_ = engine_.addModule(std::make_unique<Renderer>([w] { return w->drawableSize(); }));
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) engine_.runFrame(1.f / 60.f);
+    }
+    static int brightness(glm::u8vec4 c) { return int(c.x) + int(c.y) + int(c.z); }
+
+    // Declared first so it goes last: the renderer needs the GL context.
+    std::unique_ptr<Window> window_;
+    Engine engine_;
+    Renderer* renderer_ = nullptr;
+};
+
+TEST_F(RenderedDemo, ShowsSkyGrassAndShadows) {
+    Object* root = buildDemoScene(engine_.scenes().activeScene());
+    frames(3);
+    const FrameImage image = renderer_->readFrame();
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const char* buildDir = std::getenv("IRONMARCH_BUILD_DIR");
+    const std::filesystem::path shot = std::filesystem::path(buildDir ? buildDir : ".") / "render_demo.png";
+    ASSERT_TRUE(renderer_->captureFrame(shot.string()));
+    EXPECT_GT(std::filesystem::file_size(shot), 10000u);
+
+    // Top rows are sky: the camera's clear colour (fog meets it at the horizon).
+    const glm::u8vec4 sky = image.at(270, 955);
+    EXPECT_NEAR(sky.z, camera->clearColor.b * 255.f, 12);
+    EXPECT_GT(sky.z, sky.x);
+
+    // Open grass left of the road, in front of the board: green dominates.
+    const glm::vec3 grassPoint = camera->worldToScreenPoint({-6.f, 0.f, 1.f});
+    const glm::u8vec4 grass = image.at(int(grassPoint.x), int(grassPoint.y));
+    EXPECT_GT(grass.y, grass.x + 30);
+    EXPECT_GT(grass.y, grass.z + 30);
+
+    // The sun shines along its +z: the ground just beyond a tall object, along
+    // the sun's ground direction, lies in its shadow and is darker than open
+    // ground the same distance to the side.
+    Object* tower = root->findChild("Tower");
+    ASSERT_NE(tower, nullptr);
+    const glm::vec3 sunDir = root->findChild("Sun")->transform().forward();
+    const glm::vec3 ground = glm::normalize(glm::vec3(sunDir.x, 0.f, sunDir.z));
+    const glm::vec3 base = tower->transform().position();
+    const glm::vec3 shaded = camera->worldToScreenPoint(base + ground * 1.6f);
+    const glm::vec3 open = camera->worldToScreenPoint(base - ground * 2.4f + glm::vec3(0.f, 0.f, -1.5f));
+    const int inShadow = brightness(image.at(int(shaded.x), int(shaded.y)));
+    const int inSun = brightness(image.at(int(open.x), int(open.y)));
+    EXPECT_LT(inShadow, inSun - 40) << "shadow " << inShadow << " vs sunlit " << inSun;
+}
+
+TEST_F(RenderedDemo, ManyUnitsCostFewDrawCalls) {
+    buildDemoScene(engine_.scenes().activeScene(), {.extraUnits = 2000});
+    frames(1);
+    const RenderStats& many = renderer_->lastFrameStats();
+    // Each mesh shape is one instanced draw in the main pass and one in the
+    // shadow pass, however many soldiers use it.
+    EXPECT_LT(many.drawCalls, 40);
+    EXPECT_GT(many.meshInstances, 2000 * 6);
+}
+
+TEST_F(RenderedDemo, CaptureReportsAnUnwritablePath) {
+    buildDemoScene(engine_.scenes().activeScene());
+    frames(1);
+    EXPECT_FALSE(renderer_->captureFrame("/nonexistent-dir/shot.png"));
+}
+
+}  // namespace
