@@ -1,0 +1,279 @@
+#include "engine/nav/navigation.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+
+#include <DetourAlloc.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/nav_obstacle.h"
+#include "engine/nav/nav_surface.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kQueryNodes = 2048;
+constexpr float kArrivalTolerance = 0.1f;
+// Half extents of the box searched for the mesh under an agent or a target.
+constexpr float kSearchHalfHeight = 4.f;
+
+// Avoidance levels by the number of neighbours an agent saw last frame:
+// nobody near needs no velocity sampling at all, a crowd needs the most.
+enum AvoidanceLevel : unsigned char { kNoAvoidance, kLowAvoidance, kMediumAvoidance, kHighAvoidance };
+AvoidanceLevel levelFor(int neighbours) {
+    if (neighbours == 0) return kNoAvoidance;
+    if (neighbours <= 2) return kLowAvoidance;
+    if (neighbours <= 5) return kMediumAvoidance;
+    return kHighAvoidance;
+}
+
+constexpr unsigned char kBaseFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                                     DT_CROWD_SEPARATION;
+
+void setAvoidanceParams(dtCrowd& crowd) {
+    dtObstacleAvoidanceParams p{};
+    p.velBias = 0.5f;
+    p.weightDesVel = 2.f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 1;
+    crowd.setObstacleAvoidanceParams(kLowAvoidance - 1, &p);
+    p.adaptiveDepth = 2;
+    crowd.setObstacleAvoidanceParams(kMediumAvoidance - 1, &p);
+    p.adaptiveDivs = 7;
+    p.adaptiveDepth = 3;
+    crowd.setObstacleAvoidanceParams(kHighAvoidance - 1, &p);
+}
+
+dtCrowdAgentParams agentParams(float radius, float height, float speed, float accel) {
+    dtCrowdAgentParams p{};
+    p.radius = radius;
+    p.height = height;
+    p.maxAcceleration = accel;
+    p.maxSpeed = speed;
+    p.collisionQueryRange = radius * 8.f;
+    p.pathOptimizationRange = radius * 30.f;
+    p.separationWeight = 2.f;
+    p.updateFlags = kBaseFlags;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    p.userData = nullptr;
+    return p;
+}
+
+}  // namespace
+
+Navigation::Navigation(const NavigationDef& def) : def_(def) {
+    assert(def.maxAgents > 0 && def.cellSize > 0.f && def.cellHeight > 0.f && "NavigationDef: sizes must be positive");
+}
+
+Navigation::~Navigation() {
+    for (NavAgent* a : agents_) {
+        a->crowdIndex_ = -1;
+        a->nav_ = nullptr;
+    }
+    freeMesh();
+}
+
+Navigation* Navigation::current() { return Engine::exists() ? Engine::current().module<Navigation>() : nullptr; }
+
+void Navigation::freeMesh() {
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+    crowd_ = nullptr;
+    query_ = nullptr;
+    mesh_ = nullptr;
+}
+
+NavBuildResult Navigation::buildNavMesh() {
+    for (NavAgent* a : agents_) a->crowdIndex_ = -1;
+    freeMesh();
+
+    NavBuildResult result;
+    std::vector<std::array<glm::vec3, 4>> surfaces;
+    std::vector<nav_detail::ObstacleShape> obstacles;
+    for (NavSurface* s : Engine::current().scenes().findObjectsOfType<NavSurface>())
+        if (s->enabled()) surfaces.push_back(s->topCorners());
+    for (NavObstacle* o : Engine::current().scenes().findObjectsOfType<NavObstacle>())
+        if (o->enabled()) obstacles.push_back({o->footprint(), o->bottom(), o->top()});
+    result.surfaces = static_cast<int>(surfaces.size());
+    result.obstacles = static_cast<int>(obstacles.size());
+    if (surfaces.empty()) {
+        std::fprintf(stderr, "buildNavMesh: scene '%s' holds no NavSurface; agents stay off the mesh\n",
+                     Engine::current().scenes().activeScene().name().c_str());
+        return result;
+    }
+
+    nav_detail::MeshData data = nav_detail::buildMeshData(def_, surfaces, obstacles);
+    if (!data.data) return result;
+    mesh_ = dtAllocNavMesh();
+    if (!mesh_ || dtStatusFailed(mesh_->init(data.data, data.size, DT_TILE_FREE_DATA))) {
+        dtFree(data.data);
+        freeMesh();
+        std::fprintf(stderr, "buildNavMesh: the mesh data was rejected; agents stay off the mesh\n");
+        return result;
+    }
+    query_ = dtAllocNavMeshQuery();
+    crowd_ = dtAllocCrowd();
+    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) || !crowd_ ||
+        !crowd_->init(def_.maxAgents, def_.maxAgentRadius, mesh_)) {
+        freeMesh();
+        std::fprintf(stderr, "buildNavMesh: out of memory for the crowd\n");
+        return result;
+    }
+    setAvoidanceParams(*crowd_);
+    for (NavAgent* a : agents_) place(*a);
+    result.built = true;
+    result.polygons = data.polygons;
+    return result;
+}
+
+std::optional<glm::vec3> Navigation::nearestPoint(const glm::vec3& point, float reach) const {
+    if (!query_) return std::nullopt;
+    const float ext[3] = {reach, kSearchHalfHeight, reach};
+    dtQueryFilter filter;
+    dtPolyRef ref = 0;
+    glm::vec3 nearest;
+    query_->findNearestPoly(&point.x, ext, &filter, &ref, &nearest.x);
+    if (!ref) return std::nullopt;
+    return nearest;
+}
+
+void Navigation::addAgent(NavAgent& agent) {
+    agent.nav_ = this;
+    agent.listIndex_ = agents_.size();
+    agents_.push_back(&agent);
+    place(agent);
+}
+
+void Navigation::removeAgent(NavAgent& agent) {
+    unplace(agent);
+    NavAgent* last = agents_.back();
+    agents_[agent.listIndex_] = last;
+    last->listIndex_ = agent.listIndex_;
+    agents_.pop_back();
+    agent.nav_ = nullptr;
+}
+
+void Navigation::place(NavAgent& agent) {
+    const glm::vec3 position = agent.transform().position();
+    agent.seenVersion_ = agent.transform().poseVersion();
+    if (!crowd_) return;
+    const float ext[3] = {def_.maxAgentRadius * 2.f, kSearchHalfHeight, def_.maxAgentRadius * 2.f};
+    dtPolyRef ref = 0;
+    glm::vec3 onMesh;
+    query_->findNearestPoly(&position.x, ext, crowd_->getFilter(0), &ref, &onMesh.x);
+    if (!ref) {
+        std::fprintf(stderr, "NavAgent on '%s' is not near the navigation mesh; it waits until moved onto it\n",
+                     agent.object().path().c_str());
+        return;
+    }
+    const dtCrowdAgentParams params = agentParams(std::min(agent.radius_, def_.maxAgentRadius), agent.height_,
+                                                  agent.speed_, agent.acceleration_);
+    agent.crowdIndex_ = crowd_->addAgent(&onMesh.x, &params);
+    if (agent.crowdIndex_ < 0) {
+        std::fprintf(stderr, "NavAgent on '%s': the crowd is full (%d agents)\n", agent.object().path().c_str(),
+                     def_.maxAgents);
+        return;
+    }
+    agent.avoidance_ = kNoAvoidance;
+    if (agent.hasDestination_ && !agent.stopped_ && !agent.arrived_) requestMove(agent);
+}
+
+void Navigation::unplace(NavAgent& agent) {
+    if (agent.crowdIndex_ < 0) return;
+    crowd_->removeAgent(agent.crowdIndex_);
+    agent.crowdIndex_ = -1;
+}
+
+void Navigation::requestMove(NavAgent& agent) {
+    if (agent.crowdIndex_ < 0) return;
+    const float ext[3] = {2.f, kSearchHalfHeight, 2.f};
+    dtPolyRef ref = 0;
+    query_->findNearestPoly(&agent.destination_.x, ext, crowd_->getFilter(0), &ref, &agent.goal_.x);
+    agent.targetReachable_ = ref != 0;
+    if (ref)
+        crowd_->requestMoveTarget(agent.crowdIndex_, ref, &agent.goal_.x);
+    else
+        crowd_->resetMoveTarget(agent.crowdIndex_);
+}
+
+void Navigation::halt(NavAgent& agent) {
+    // Detour would let the agent coast to a stop at its acceleration; units
+    // that arrive or are told to stop stand still at once.
+    crowd_->resetMoveTarget(agent.crowdIndex_);
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    for (int i = 0; i < 3; ++i) ag->vel[i] = ag->nvel[i] = ag->dvel[i] = 0.f;
+}
+
+void Navigation::chooseAvoidance() {
+    for (NavAgent* a : agents_) {
+        if (a->crowdIndex_ < 0) continue;
+        dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
+        const AvoidanceLevel level = levelFor(ag->nneis);
+        if (level == a->avoidance_) continue;
+        a->avoidance_ = level;
+        if (level == kNoAvoidance) {
+            ag->params.updateFlags = kBaseFlags;
+        } else {
+            ag->params.updateFlags = kBaseFlags | DT_CROWD_OBSTACLE_AVOIDANCE;
+            ag->params.obstacleAvoidanceType = static_cast<unsigned char>(level - 1);
+        }
+    }
+}
+
+void Navigation::frameUpdate() { updateCrowd(Engine::current().time().deltaTime()); }
+
+void Navigation::updateCrowd(float dt) {
+    // Objects moved by hand since the last frame: their agents jump along.
+    for (NavAgent* a : agents_) {
+        if (a->transform().poseVersion() == a->seenVersion_) continue;
+        unplace(*a);
+        place(*a);
+    }
+    if (!crowd_ || dt <= 0.f) return;
+    chooseAvoidance();
+    crowd_->update(dt, nullptr);
+
+    for (NavAgent* a : agents_) {
+        if (a->crowdIndex_ < 0) continue;
+        const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+        Transform& t = a->transform();
+        const glm::vec3 position{ag->npos[0], ag->npos[1], ag->npos[2]};
+        const glm::vec3 velocity{ag->vel[0], 0.f, ag->vel[2]};
+        if (position != a->written_) {
+            t.setPosition(position);
+            a->written_ = position;
+            if (a->updateRotation_ && glm::dot(velocity, velocity) > 0.01f) {
+                const glm::quat facing = glm::angleAxis(std::atan2(velocity.x, velocity.z), glm::vec3(0, 1, 0));
+                const glm::quat current = t.rotation();
+                const float angle = glm::angle(glm::inverse(current) * facing);
+                const float step = glm::radians(a->angularSpeed_) * dt;
+                t.setRotation(angle <= step ? facing : glm::slerp(current, facing, step / angle));
+            }
+            a->seenVersion_ = t.poseVersion();
+        }
+        if (a->hasDestination_ && !a->arrived_ && !a->stopped_ && a->targetReachable_ &&
+            ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+            a->remainingDistance() <= a->stoppingDistance_ + kArrivalTolerance) {
+            a->arrived_ = true;
+            halt(*a);
+        }
+    }
+}
+
+}  // namespace engine

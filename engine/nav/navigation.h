@@ -1,0 +1,85 @@
+#pragma once
+// The navigation module: the mesh, its query object and the crowd. See nav.h.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/engine.h"
+
+class dtCrowd;
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace engine {
+
+class NavAgent;
+
+struct NavigationDef {
+    // Mesh resolution and the agent the mesh is carved for.
+    float cellSize = 0.3f;
+    float cellHeight = 0.2f;
+    float agentRadius = 0.5f;
+    float agentHeight = 2.f;
+    float agentMaxClimb = 0.4f;
+    float agentMaxSlope = 45.f;  // degrees
+    // Crowd capacity and the largest agent radius it serves.
+    int maxAgents = 2500;
+    float maxAgentRadius = 2.f;
+};
+
+struct NavBuildResult {
+    bool built = false;
+    int surfaces = 0;
+    int obstacles = 0;
+    int polygons = 0;
+};
+
+class Navigation final : public Module {
+public:
+    explicit Navigation(const NavigationDef& def = {});
+    ~Navigation() override;
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    // The engine's navigation, or nullptr when the program runs without one.
+    static Navigation* current();
+
+    // Builds the mesh from the active NavSurface and NavObstacle components
+    // of the loaded scenes and puts every enabled agent on it. Without any
+    // surface, or when the build fails, there is no mesh and agents wait.
+    NavBuildResult buildNavMesh();
+    bool hasNavMesh() const { return mesh_ != nullptr; }
+
+    // The nearest point on the mesh within `reach` (horizontal) of `point`.
+    std::optional<glm::vec3> nearestPoint(const glm::vec3& point, float reach = 2.f) const;
+
+    int agentCount() const { return static_cast<int>(agents_.size()); }
+
+    void frameUpdate() override;
+    // Steps the crowd by `dt` seconds and moves the agents' objects; the
+    // frame update does this with the frame's time.
+    void updateCrowd(float dt);
+
+private:
+    friend class NavAgent;
+
+    void addAgent(NavAgent& agent);
+    void removeAgent(NavAgent& agent);
+    void place(NavAgent& agent);
+    void unplace(NavAgent& agent);
+    void requestMove(NavAgent& agent);
+    void halt(NavAgent& agent);
+    void chooseAvoidance();
+    void freeMesh();
+
+    NavigationDef def_;
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    dtCrowd* crowd_ = nullptr;
+    std::vector<NavAgent*> agents_;
+};
+
+}  // namespace engine

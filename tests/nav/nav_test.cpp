@@ -1,0 +1,194 @@
+// Navigation: building the mesh from surfaces and obstacles, agents walking
+// around an obstacle, stopping, avoiding each other, warping and waiting.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/nav/nav.h"
+
+namespace engine {
+namespace {
+
+class NavTest : public ::testing::Test {
+protected:
+    NavTest() { nav = engine.addModule(std::make_unique<Navigation>()); }
+
+    // A 20 x 40 field with its top at y = 0 and a wall across the middle.
+    void makeField(bool withWall = true) {
+        Object* ground = scene().createObject("Ground");
+        ground->transform().setPosition({0, -0.5f, 0});
+        auto* surface = ground->addComponent<NavSurface>();
+        surface->size = {20, 1, 40};
+        if (!withWall) return;
+        Object* wall = scene().createObject("Wall");
+        wall->transform().setPosition({0, 1, 0});
+        wall->addComponent<NavObstacle>()->size = {12, 2, 2};
+    }
+    NavAgent* makeAgent(glm::vec3 at, const std::string& name = "Agent") {
+        Object* o = scene().createObject(name);
+        o->transform().setPosition(at);
+        return o->addComponent<NavAgent>();
+    }
+    Scene& scene() { return engine.scenes().activeScene(); }
+    template <class Check>
+    void runSeconds(float seconds, Check&& eachFrame) {
+        for (float t = 0; t < seconds; t += 1.f / 30.f) {
+            engine.runFrame(1.f / 30.f);
+            eachFrame();
+        }
+    }
+    void runSeconds(float seconds) {
+        runSeconds(seconds, [] {});
+    }
+
+    Engine engine;
+    Navigation* nav = nullptr;
+};
+
+bool insideWall(glm::vec3 p) { return std::abs(p.x) < 6.f && std::abs(p.z) < 1.f; }
+
+TEST_F(NavTest, BuildCutsObstaclesOutOfTheWalkableGround) {
+    makeField();
+    const NavBuildResult result = nav->buildNavMesh();
+    EXPECT_TRUE(result.built);
+    EXPECT_EQ(result.surfaces, 1);
+    EXPECT_EQ(result.obstacles, 1);
+    EXPECT_GT(result.polygons, 0);
+
+    const auto open = nav->nearestPoint({3, 0, 10});
+    ASSERT_TRUE(open);
+    EXPECT_NEAR(open->x, 3.f, 0.1f);
+    EXPECT_NEAR(open->y, 0.f, 0.25f);
+    EXPECT_FALSE(nav->nearestPoint({0, 0, 0}, 1.f));  // inside the wall
+    // The agents' clearance keeps the mesh off the field's border.
+    const auto edge = nav->nearestPoint({9.9f, 0, 10});
+    ASSERT_TRUE(edge);
+    EXPECT_LT(edge->x, 9.6f);
+}
+
+TEST_F(NavTest, BuildWithoutSurfacesLeavesNoMeshAndAgentsWait) {
+    NavAgent* agent = makeAgent({0, 0, 0});
+    EXPECT_FALSE(nav->buildNavMesh().built);
+    EXPECT_FALSE(nav->hasNavMesh());
+    EXPECT_FALSE(agent->isOnNavMesh());
+    agent->setDestination({0, 0, 5});
+    EXPECT_TRUE(std::isinf(agent->remainingDistance()));
+    runSeconds(0.2f);
+    EXPECT_EQ(agent->transform().position(), glm::vec3(0, 0, 0));
+    // Building later puts the waiting agent on the mesh and sends it off.
+    makeField(false);
+    EXPECT_TRUE(nav->buildNavMesh().built);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    runSeconds(4.f);
+    EXPECT_TRUE(agent->hasArrived());
+}
+
+TEST_F(NavTest, AgentsWalkAroundTheObstacleAndArrive) {
+    makeField();
+    nav->buildNavMesh();
+    NavAgent* a = makeAgent({-2, 0, -15}, "A");
+    NavAgent* b = makeAgent({2, 0, 15}, "B");
+    b->setStoppingDistance(1.f);
+    a->setSpeed(5.f);
+    a->setDestination({-2, 0, 15});
+    b->setDestination({2, 0, -15});
+    EXPECT_GT(a->remainingDistance(), 29.f);
+    bool crossedWall = false;
+    runSeconds(20.f, [&] { crossedWall |= insideWall(a->transform().position()) || insideWall(b->transform().position()); });
+    EXPECT_FALSE(crossedWall);
+    for (NavAgent* agent : {a, b}) {
+        SCOPED_TRACE(agent->object().name());
+        EXPECT_TRUE(agent->hasArrived());
+        EXPECT_LE(agent->remainingDistance(), agent->stoppingDistance() + 0.15f);
+        EXPECT_NEAR(agent->transform().position().y, 0.f, 0.25f);
+    }
+    EXPECT_NEAR(a->transform().position().z, 15.f, 0.2f);
+    EXPECT_NEAR(b->transform().position().z, -14.f, 0.3f);
+    // Walking towards -z turned B around.
+    EXPECT_LT(b->transform().forward().z, -0.5f);
+}
+
+TEST_F(NavTest, StoppedAgentsHoldTheirGroundAndResume) {
+    makeField(false);
+    nav->buildNavMesh();
+    NavAgent* agent = makeAgent({0, 0, -10});
+    agent->setDestination({0, 0, 10});
+    runSeconds(1.f);
+    agent->setStopped(true);
+    engine.runFrame(1.f / 30.f);
+    const glm::vec3 held = agent->transform().position();
+    EXPECT_GT(held.z, -9.f);
+    runSeconds(1.f);
+    EXPECT_EQ(agent->transform().position(), held);
+    EXPECT_FALSE(agent->hasArrived());
+    EXPECT_EQ(glm::length(agent->velocity()), 0.f);
+    agent->setStopped(false);
+    runSeconds(8.f);
+    EXPECT_TRUE(agent->hasArrived());
+    EXPECT_NEAR(agent->transform().position().z, 10.f, 0.2f);
+}
+
+TEST_F(NavTest, DestinationsRenewedNearbyKeepThePath) {
+    makeField(false);
+    nav->buildNavMesh();
+    NavAgent* agent = makeAgent({0, 0, -10});
+    agent->setDestination({0, 0, 10});
+    agent->setDestination({0.1f, 0, 10.1f});  // within the repath distance
+    EXPECT_EQ(agent->destination(), glm::vec3(0, 0, 10));
+    agent->setDestination({5, 0, 10});
+    EXPECT_EQ(agent->destination(), glm::vec3(5, 0, 10));
+    runSeconds(8.f);
+    EXPECT_TRUE(agent->hasArrived());
+    // Once arrived, even a nearby destination is a new errand.
+    agent->setDestination({5, 0, 9.9f});
+    EXPECT_FALSE(agent->hasArrived());
+}
+
+TEST_F(NavTest, AgentsMakeRoomForEachOther) {
+    makeField(false);
+    nav->buildNavMesh();
+    NavAgent* a = makeAgent({0, 0, -8}, "A");
+    NavAgent* b = makeAgent({0, 0, 8}, "B");
+    a->setDestination({0, 0, 8});
+    b->setDestination({0, 0, -8});
+    float closest = 100.f;
+    runSeconds(10.f, [&] {
+        closest = std::min(closest, glm::distance(a->transform().position(), b->transform().position()));
+    });
+    EXPECT_GT(closest, 0.8f);  // two radii of 0.5, with a little overlap allowed
+    EXPECT_TRUE(a->hasArrived());
+    EXPECT_TRUE(b->hasArrived());
+}
+
+TEST_F(NavTest, SwitchingOffMovingByHandAndDestroyingAgents) {
+    makeField(false);
+    nav->buildNavMesh();
+    NavAgent* agent = makeAgent({0, 0, -10});
+    NavAgent* other = makeAgent({3, 0, -10});
+    EXPECT_EQ(nav->agentCount(), 2);
+    agent->setEnabled(false);
+    EXPECT_EQ(nav->agentCount(), 1);
+    EXPECT_FALSE(agent->isOnNavMesh());
+    agent->setDestination({0, 0, 0});
+    runSeconds(0.5f);
+    EXPECT_EQ(agent->transform().position(), glm::vec3(0, 0, -10));
+
+    agent->setEnabled(true);
+    agent->transform().setPosition({-5, 0, 5});  // a warp, not a walk
+    engine.runFrame(1.f / 30.f);
+    EXPECT_LT(glm::distance(agent->transform().position(), glm::vec3(-5, 0, 5)), 0.5f);
+    runSeconds(4.f);
+    EXPECT_TRUE(agent->hasArrived());
+
+    engine.destroy(&other->object());
+    EXPECT_EQ(nav->agentCount(), 1);
+    // Off the mesh: the agent waits and says so.
+    agent->transform().setPosition({50, 0, 0});
+    engine.runFrame(1.f / 30.f);
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_EQ(agent->transform().position(), glm::vec3(50, 0, 0));
+}
+
+}  // namespace
+}  // namespace engine
