@@ -39,6 +39,10 @@ public:
     // object below the canvas (the canvas object first), parents before
     // children, siblings in order: the draw order.
     void traverse(glm::ivec2 screenSize, const std::function<void(const UiNode&)>& visit) const;
+    // Only lays the tree out, so every RectTransform reports its current frame.
+    void layout(glm::ivec2 screenSize) const {
+        traverse(screenSize, [](const UiNode&) {});
+    }
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ Button* UiInput::interactableButtonAt(glm::vec2 screenPoint) const {
 
 void UiInput::beginFrame() {
     pointer_ = read();
+    for (const Canvas* canvas : UiRaycaster::canvasesInDrawOrder()) canvas->layout(pointer_.screenSize);
     if (pointer_.pressed) {
         if (Button* old = held_.get()) old->pressed_ = false;
         held_ = interactableButtonAt(pointer_.position);

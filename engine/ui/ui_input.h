@@ -27,6 +27,7 @@ public:
     // Input module is read (add UiInput after it, so it reads this frame's state).
     void setSource(std::function<PointerState()> source) { source_ = std::move(source); }
 
+    // Lays every canvas out for the current screen, then handles the pointer.
     void beginFrame() override;
 
     const PointerState& pointer() const { return pointer_; }

@@ -122,9 +122,9 @@ TEST_F(RenderTest, SamplePanelScreenshotsAtTwoSizes) {
         const float y = (c[0].y + c[2].y) * 0.5f;
         const glm::ivec4 filled = pixelAt(pixels, size, {c[0].x + (c[1].x - c[0].x) * 0.4f, y});
         const glm::ivec4 unfilled = pixelAt(pixels, size, {c[0].x + (c[1].x - c[0].x) * 0.8f, y});
-        EXPECT_GT(filled.r, 200);
-        EXPECT_GT(filled.g, 150);
-        EXPECT_LT(unfilled.r, 100);
+        EXPECT_GT(filled.x, 200);
+        EXPECT_GT(filled.y, 150);
+        EXPECT_LT(unfilled.x, 100);
     }
     EXPECT_TRUE(renderer->problems().empty()) << *renderer->problems().begin();
 }
@@ -166,8 +166,10 @@ TEST_F(RenderTest, FillAmountsDrawTheirShare) {
         engine.runFrame(1.f / 60.f);
         const auto pixels = gl.read();
         const auto at = [&](glm::vec2 f) { return pixelAt(pixels, gl.size(), glm::vec2(50.f) + f * 300.f); };
-        if (c.inside.x >= 0.f) EXPECT_GT(at(c.inside).r, 240);
-        EXPECT_LT(at(c.outside).r, 15);
+        if (c.inside.x >= 0.f) {
+            EXPECT_GT(at(c.inside).x, 240);
+        }
+        EXPECT_LT(at(c.outside).x, 15);
     }
 }
 
@@ -187,7 +189,7 @@ TEST_F(RenderTest, GroupsFadeAndBadContentIsReported) {
     engine.runFrame(1.f / 60.f);
     // Drawn as a plain white square at half alpha over black; the label is left out.
     const glm::ivec4 centre = pixelAt(gl.read(), gl.size(), {100.f, 100.f});
-    EXPECT_NEAR(centre.r, 128, 3);
+    EXPECT_NEAR(centre.x, 128, 3);
     ASSERT_EQ(renderer->problems().size(), 2u);
     EXPECT_NE(renderer->problems().begin()->find("NoSuchFont.ttf"), std::string::npos);
     EXPECT_NE(renderer->problems().rbegin()->find("no_such_picture"), std::string::npos);

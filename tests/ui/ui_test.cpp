@@ -40,7 +40,7 @@ const char* kPanel = R"({"objects": [{
   ]}]})";
 
 class UiTest : public ::testing::Test {
-protected:
+public:
     UiTest() {
         input = engine.addModule(std::make_unique<engine::Input>());
         ui = engine.addModule(std::make_unique<engine::UiInput>());
