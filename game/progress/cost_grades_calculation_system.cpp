@@ -1,0 +1,46 @@
+#include "game/progress/cost_grades_calculation_system.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/platform/prefs/prefs_store.h"
+#include "game/progress/prefs_container.h"
+
+namespace game {
+
+namespace {
+
+// Counters only grow, so a price is clamped rather than allowed to wrap.
+int Price(long long base, long long step, const std::string& counterKey) {
+    const long long price = base + step * engine::prefs().getInt(counterKey);
+    return static_cast<int>(std::clamp<long long>(price, 0, std::numeric_limits<int>::max()));
+}
+
+int LevelBase() { return engine::engineRef().random().range(85, 100); }
+
+void Increment(const std::string& key) {
+    const int count = engine::prefs().getInt(key);
+    if (count < std::numeric_limits<int>::max()) engine::prefs().setInt(key, count + 1);
+}
+
+}  // namespace
+
+int CostGradesCalculationSystem::GetNextUnitCost() const { return Price(100, 100, PrefsContainer::UNITS_BOUGHT_AMOUNT); }
+
+int CostGradesCalculationSystem::GetNextCellCost() const { return Price(300, 500, PrefsContainer::CELLS_BOUGHT_AMOUNT); }
+
+void CostGradesCalculationSystem::UnitBought() { Increment(PrefsContainer::UNITS_BOUGHT_AMOUNT); }
+
+void CostGradesCalculationSystem::CellBought() { Increment(PrefsContainer::CELLS_BOUGHT_AMOUNT); }
+
+int CostGradesCalculationSystem::GetMoneyForCurrentLevel() const {
+    return Price(LevelBase() + 100, 92, PrefsContainer::LEVELS_PASSED_AMOUNT);
+}
+
+int CostGradesCalculationSystem::GetDestroyingUnitCost() const {
+    const int sum = Price(LevelBase() + 8, 92, PrefsContainer::LEVELS_PASSED_AMOUNT);
+    return static_cast<int>(static_cast<float>(sum) * 0.7f);
+}
+
+}  // namespace game

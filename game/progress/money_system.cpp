@@ -1,0 +1,30 @@
+#include "game/progress/money_system.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/platform/prefs/prefs_store.h"
+#include "game/progress/prefs_container.h"
+
+namespace game {
+
+MoneySystem::MoneySystem() : _currentMoney(engine::prefs().getInt(PrefsContainer::MONEY_AMOUNT)) {}
+
+void MoneySystem::AddMoney(int value) { SetMoney(static_cast<long long>(_currentMoney) + value); }
+
+bool MoneySystem::TryRemoveMoney(int value) {
+    if (_currentMoney < value) return false;
+    SetMoney(static_cast<long long>(_currentMoney) - value);
+    return true;
+}
+
+void MoneySystem::SetMoney(long long value) {
+    // The cheats add without limit; the total stops at the largest amount
+    // instead of wrapping round to a debt.
+    _currentMoney = static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
+    OnMoneyValueChanged.raise(_currentMoney);
+    engine::prefs().setInt(PrefsContainer::MONEY_AMOUNT, _currentMoney);
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/event.h"
+#include "game/core/i_system.h"
+
+namespace game {
+
+// The player's money, stored under "MONEY_AMOUNT" on every change.
+class MoneySystem : public ISystem {
+public:
+    // Loads the stored amount (0 when absent).
+    MoneySystem();
+
+    int CurrentMoney() const { return _currentMoney; }
+    // Raised with the new total after every change.
+    engine::Event<int> OnMoneyValueChanged;
+
+    void AddMoney(int value);
+    // Pays `value` when the money suffices (equal is enough); otherwise
+    // changes nothing, raises nothing and writes nothing.
+    bool TryRemoveMoney(int value);
+
+private:
+    void SetMoney(long long value);
+
+    int _currentMoney = 0;
+};
+
+}  // namespace game
