@@ -158,7 +158,7 @@ Object* buildDemoSoldier(Object& parent, const glm::vec3& position, int team) {
     soldier->transform().setLocalPosition(position);
     part(*soldier, "Body", MeshShape::RoundedBox, coat, {0.f, 0.75f, 0.f}, {0.55f, 0.6f, 0.38f});
     part(*soldier, "Head", MeshShape::Sphere, p.skin, {0.f, 1.25f, 0.f}, {0.36f, 0.36f, 0.36f});
-    part(*soldier, "Helmet", MeshShape::Sphere, dark, {0.f, 1.34f, -0.01f}, {0.4f, 0.24f, 0.4f});
+    part(*soldier, "Helmet", MeshShape::Cylinder, dark, {0.f, 1.4f, -0.01f}, {0.4f, 0.12f, 0.4f});
     part(*soldier, "LegL", MeshShape::Box, dark, {-0.13f, 0.23f, 0.f}, {0.18f, 0.46f, 0.2f});
     part(*soldier, "LegR", MeshShape::Box, dark, {0.13f, 0.23f, 0.f}, {0.18f, 0.46f, 0.2f});
     part(*soldier, "Gun", MeshShape::Box, p.metal, {0.3f, 0.8f, 0.25f}, {0.09f, 0.09f, 0.6f});

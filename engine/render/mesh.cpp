@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kRoundSegments = 10;  // around the axis of round shapes: low-poly on purpose
+constexpr int kRoundSegments = 8;  // around the axis of round shapes: low-poly on purpose
 
 // Collects vertices and triangles; fixes each triangle's winding against an
 // outward direction so generators can list corners in any order.

@@ -72,11 +72,13 @@ float sunVisibility(float facing) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.004, 0.0015, facing);
+    // Four filtered taps (each compare is bilinear): soft edges at low cost.
     float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-    return lit / 9.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2(i % 2 == 0 ? -0.5 : 0.5, i < 2 ? -0.5 : 0.5) * uShadowTexel;
+        lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
+    }
+    return lit * 0.25;
 }
 void main() {
     // Facets: the true face normal from screen derivatives (dy x dx faces the
