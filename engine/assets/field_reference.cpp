@@ -12,10 +12,13 @@ public:
 };
 
 // Table cells cannot hold '|' unescaped.
-std::string cell(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
-    return out;
+void appendCell(std::string& out, const std::string& text) {
+    out += " ";
+    for (char c : text) {
+        if (c == '|') out += '\\';
+        out += c;
+    }
+    out += " |";
 }
 
 }  // namespace
@@ -24,20 +27,26 @@ std::string fieldReference() {
     const NullWriter writer;
     std::string out;
     for (const TypeInfo* type : TypeRegistry::instance().all()) {
-        out += "### " + type->name + " (" + (type->kind == TypeKind::Component ? "component" : "record") +
-               (type->create ? "" : ", abstract") + ")\n\n";
+        out += "### ";
+        out += type->name;
+        out += type->kind == TypeKind::Component ? " (component" : " (record";
+        out += type->create ? ")\n\n" : ", abstract)\n\n";
         if (type->fields.empty()) {
             out += "No authored fields.\n\n";
             continue;
         }
         std::unique_ptr<Reflected> defaults = type->create ? type->create() : nullptr;
-        out += "| field | type | default | meaning |\n|---|---|---|---|\n";
+        out += "| field | type | default | meaning |\n|---|---|---|---|\n|";
         for (const auto& f : type->fields) {
-            const std::string value = defaults ? "`" + f.codec->write(f.address(defaults.get()), writer).dump() + "`" : "";
-            out += "| " + cell(f.name) + " | " + cell(f.codec->typeName()) + " | " + cell(value) + " | " + cell(f.doc) +
-                   " |\n";
+            appendCell(out, f.name);
+            appendCell(out, f.codec->typeName());
+            std::string value;
+            if (defaults) value.append("`").append(f.codec->write(f.address(defaults.get()), writer).dump()).append("`");
+            appendCell(out, value);
+            appendCell(out, f.doc);
+            out += "\n|";
         }
-        out += "\n";
+        out.back() = '\n';
     }
     return out;
 }
