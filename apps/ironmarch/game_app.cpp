@@ -1,51 +1,170 @@
 #include "apps/ironmarch/game_app.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <memory>
 
+#include "engine/anim/animator_system.h"
+#include "engine/assets/assets.h"
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/input/input.h"
 #include "engine/platform/input/input_script.h"
+#include "engine/platform/prefs/prefs_store.h"
+#include "engine/platform/window/window.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_input.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace ironmarch {
 
 namespace {
 
 constexpr float kFixedStep = 1.f / 60.f;
+constexpr const char* kDemoScene = "demo/demo.json";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "ironmarch: %s\n", message.c_str());
     return 1;
 }
 
+// What the window mode adds: the window, the renderers, and the frame capture
+// that scripts ask for (taken after the frame is drawn, before it is shown).
+struct Presentation {
+    std::unique_ptr<engine::Window> window;
+    engine::Renderer* renderer = nullptr;
+    std::vector<std::string> pendingCaptures;
+
+    void present() {
+        for (const auto& path : pendingCaptures) renderer->captureFrame(path);
+        pendingCaptures.clear();
+        window->swap();
+    }
+};
+
+void addDumpCommand(engine::InputScript& script) {
+    script.addCommand("dump", 1, [](const engine::ScriptLine& line) {
+        std::ofstream out(line.args[0]);
+        if (!out) throw engine::ScriptError("line " + std::to_string(line.lineNumber) + ": cannot write \"" +
+                                            line.args[0] + "\"");
+        out << engine::dumpLoadedScenes().dump(2) << '\n';
+        return std::unique_ptr<engine::ScriptAction>();
+    });
+}
+
+void addScreenshotCommand(engine::InputScript& script, Presentation* presentation) {
+    script.addCommand("screenshot", 1, [presentation](const engine::ScriptLine& line) {
+        if (!presentation)
+            throw engine::ScriptError("line " + std::to_string(line.lineNumber) +
+                                      ": screenshot needs a window; run without --headless "
+                                      "(SDL_VIDEODRIVER=offscreen works without a display)");
+        presentation->pendingCaptures.push_back(line.args[0]);
+        return std::unique_ptr<engine::ScriptAction>();
+    });
+}
+
+// The first scene: the style demo, or scene 0 of the build list, whose
+// start-up object builds the game.
+bool loadFirstScene(engine::Engine& engine, engine::ContentLibrary& content, bool demo) {
+    if (demo) {
+        auto file = engine::readJsonFile(content.root(), kDemoScene);
+        if (!file) return false;
+        content.buildScene(engine.scenes().activeScene(), *file);
+        return true;
+    }
+    if (engine.scenes().sceneCountInBuild() == 0) {
+        std::fprintf(stderr, "ironmarch: %s: the build list names no scenes\n",
+                     (content.root() / "scenes.json").string().c_str());
+        return false;
+    }
+    engine.scenes().loadScene(0);
+    return true;
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
-    engine::Engine engine;
-    if (options.seed != 0) engine.random().seed(options.seed);
-
-    // The script feeds the input module, so it runs first in each frame.
-    auto input = std::make_unique<engine::Input>();
-    engine::InputScript* script = nullptr;
+    // Declared before the engine, so they outlive it: components may still
+    // save on destruction, and the renderer needs the window's GL context.
     try {
-        if (options.inputScript) {
-            script = engine.addModule(std::make_unique<engine::InputScript>(
-                *input, engine::loadInputScript(*options.inputScript), *options.inputScript));
-            script->validate();
-        }
-    } catch (const engine::ScriptError& e) {
+        engine::openPrefs(engine::resolveDataDir(options.dataDir));
+    } catch (const engine::PrefsError& e) {
         return fail(e.what());
     }
-    engine.addModule(std::move(input));
+    struct PrefsCloser {
+        ~PrefsCloser() { engine::closePrefs(); }
+    } prefsCloser;
 
-    if (!options.headless) return fail("the window is not available yet; run with --headless");
+    Presentation presentation;
+    if (!options.headless) {
+        engine::WindowConfig config;
+        config.size = options.windowSize;
+        config.fullscreen = options.fullscreen;
+        std::string error;
+        presentation.window = engine::Window::open(config, error);
+        if (!presentation.window) return fail(error);
+    }
 
+    engine::Engine engine;
+    if (options.seed != 0) engine.random().seed(options.seed);
+    engine::ContentLibrary& content = engine::installContent(engine, engine::contentRoot(options.contentDir));
+
+    // Module order is tick order: the script feeds the input, the interface
+    // reads the input, the renderers come last.
+    auto input = std::make_unique<engine::Input>();
+    engine::InputScript* script = nullptr;
+    if (options.inputScript) {
+        try {
+            script = engine.addModule(std::make_unique<engine::InputScript>(
+                *input, engine::loadInputScript(*options.inputScript), *options.inputScript));
+        } catch (const engine::ScriptError& e) {
+            return fail(e.what());
+        }
+        addDumpCommand(*script);
+        addScreenshotCommand(*script, presentation.window ? &presentation : nullptr);
+    }
+    engine::Input& inputRef = *engine.addModule(std::move(input));
+    engine.addModule(std::make_unique<engine::UiInput>());
+    engine.addModule(std::make_unique<engine::PhysicsWorld>());
+    engine.addModule(std::make_unique<engine::AnimatorSystem>());
+    if (presentation.window) {
+        engine::Window* window = presentation.window.get();
+        presentation.renderer =
+            engine.addModule(std::make_unique<engine::Renderer>([window] { return window->drawableSize(); }));
+        engine.addModule(std::make_unique<engine::UiRenderer>());
+    }
+
+    if (script) {
+        try {
+            script->validate();
+        } catch (const engine::ScriptError& e) {
+            return fail(e.what());
+        }
+    }
+    if (!loadFirstScene(engine, content, options.demo)) return fail("cannot start: the content is incomplete");
+
+    // Scripted and headless runs step a fixed 1/60 s so they replay exactly;
+    // a played window follows the real clock.
+    const bool fixedStep = options.headless || script;
+    Uint64 last = SDL_GetPerformanceCounter();
     try {
         for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-            engine.runFrame(kFixedStep);
+            float delta = kFixedStep;
+            if (presentation.window) {
+                presentation.window->pollEvents([&](const SDL_Event& e) { inputRef.handleSdlEvent(e); });
+                if (presentation.window->quitRequested()) break;
+                inputRef.setScreenSize(presentation.window->drawableSize(), presentation.window->size());
+                const Uint64 now = SDL_GetPerformanceCounter();
+                if (!fixedStep) delta = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+                last = now;
+            }
+            engine.runFrame(delta);
+            if (presentation.window) presentation.present();
             if (script && script->quitRequested()) break;
-            if (options.frames < 0 && !script) break;  // nothing can end a headless run but a script
+            if (options.headless && options.frames < 0 && !script) break;  // nothing else could end it
         }
     } catch (const engine::ScriptError& e) {
         return fail(e.what());

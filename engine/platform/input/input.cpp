@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include <SDL.h>
+#include <glm/common.hpp>
 
 namespace engine {
 
@@ -15,6 +16,11 @@ std::string Input::normalise(std::string_view name) {
 
 bool Input::keyHeld(std::string_view name) const { return held_.count(normalise(name)) > 0; }
 bool Input::keyPressed(std::string_view name) const { return pressedThisFrame_.count(normalise(name)) > 0; }
+
+void Input::setScreenSize(glm::ivec2 pixels, glm::ivec2 windowUnits) {
+    screenSize_ = pixels;
+    unitsToPixels_ = glm::vec2(pixels) / glm::max(glm::vec2(windowUnits), glm::vec2(1.f));
+}
 
 void Input::pointerDown(glm::vec2 position) { pending_.push_back({Kind::PointerDown, position, 0, {}}); }
 void Input::pointerMove(glm::vec2 position) { pending_.push_back({Kind::PointerMove, position, 0, {}}); }
@@ -57,7 +63,9 @@ void Input::beginFrame() {
 
 void Input::handleSdlEvent(const SDL_Event& event) {
     // SDL's y grows downwards; ours grows upwards from the bottom-left.
-    const auto fromTop = [this](float x, float y) { return glm::vec2(x, static_cast<float>(screenSize_.y) - y); };
+    const auto fromTop = [this](float x, float y) {
+        return glm::vec2(x * unitsToPixels_.x, static_cast<float>(screenSize_.y) - y * unitsToPixels_.y);
+    };
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
@@ -75,8 +83,8 @@ void Input::handleSdlEvent(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Touch coordinates are normalised to 0..1 of the window.
-            const glm::vec2 position = fromTop(event.tfinger.x * static_cast<float>(screenSize_.x),
-                                               event.tfinger.y * static_cast<float>(screenSize_.y));
+            const glm::vec2 position(event.tfinger.x * static_cast<float>(screenSize_.x),
+                                     (1.f - event.tfinger.y) * static_cast<float>(screenSize_.y));
             touchCountChanged(SDL_GetNumTouchFingers(event.tfinger.touchId));
             if (event.type == SDL_FINGERDOWN && primaryFinger_ < 0) {
                 primaryFinger_ = event.tfinger.fingerId;

@@ -32,9 +32,12 @@ public:
     bool keyHeld(std::string_view name) const;
     bool keyPressed(std::string_view name) const;
 
-    // Size of the screen in pixels; the window (or a script) sets it.
+    // Size of the screen in pixels; the window (or a script) sets it. SDL
+    // reports pointer events in window units, which differ from pixels on
+    // HiDPI screens; give the window size too and they are scaled.
     glm::ivec2 screenSize() const { return screenSize_; }
-    void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+    void setScreenSize(glm::ivec2 pixels) { setScreenSize(pixels, pixels); }
+    void setScreenSize(glm::ivec2 pixels, glm::ivec2 windowUnits);
 
     // Feeding; positions in pixels from the bottom-left corner.
     void pointerDown(glm::vec2 position);
@@ -64,6 +67,7 @@ private:
     int touchCount_ = 0;
     std::unordered_set<std::string> held_, pressedThisFrame_;
     glm::ivec2 screenSize_{540, 960};
+    glm::vec2 unitsToPixels_{1.f};
     long long primaryFinger_ = -1;  // the touch that drives the pointer
 };
 
