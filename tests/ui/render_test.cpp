@@ -83,7 +83,7 @@ glm::ivec4 pixelAt(const std::vector<std::uint8_t>& pixels, glm::ivec2 size, glm
 
 std::filesystem::path screenshotDir() {
     const char* build = std::getenv("IRONMARCH_BUILD_DIR");
-    std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "screenshots" / "ui";
+    std::filesystem::path dir = (build ? std::filesystem::path(build) : std::filesystem::temp_directory_path()) / "screenshots" / "ui";
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -193,6 +193,36 @@ TEST_F(RenderTest, GroupsFadeAndBadContentIsReported) {
     ASSERT_EQ(renderer->problems().size(), 2u);
     EXPECT_NE(renderer->problems().begin()->find("NoSuchFont.ttf"), std::string::npos);
     EXPECT_NE(renderer->problems().rbegin()->find("no_such_picture"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, EveryPictureOnAButton) {
+    gl.resize({720, 560});
+    engine::Object* root = engine.scenes().activeScene().createObject("Canvas");
+    root->addComponent<engine::Canvas>()->referenceResolution = {720.f, 560.f};
+    const auto names = renderer->sprites().names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const glm::vec2 at(90.f + 180.f * static_cast<float>(i % 4), 470.f - 180.f * static_cast<float>(i / 4));
+        engine::Object* back = root->createChild(names[i] + "Button");
+        auto* rt = back->addComponent<engine::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0.f, 0.f};
+        rt->position = at;
+        rt->size = {160.f, 160.f};
+        auto* plate = back->addComponent<engine::Image>();
+        plate->shape = engine::ImageShape::Rounded;
+        plate->cornerRadius = 36.f;
+        plate->shade = 0.3f;
+        plate->color = {0.25f, 0.5f, 0.95f, 1.f};
+        engine::Object* icon = back->createChild(names[i]);
+        icon->addComponent<engine::RectTransform>()->size = {128.f, 128.f};
+        icon->addComponent<engine::Image>()->sprite = names[i];
+    }
+    engine.runFrame(1.f / 60.f);
+    writePng(screenshotDir() / "sprite_atlas.png", gl.read(), gl.size());
+    EXPECT_TRUE(renderer->problems().empty());
 }
 
 }  // namespace
