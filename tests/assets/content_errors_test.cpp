@@ -178,7 +178,7 @@ TEST(ContentErrorsTest, TheCheckListsEveryProblemOfABrokenFolder) {
     const std::vector<std::string> expected = {
         "scenes.json:/scenes/1/file: missing scene file \"scenes/level1.json\"",
         "config/units.json:/count: expected int, got a number (2.5)",
-        "scenes/preloader.json:/objects/0/components/0/type: unknown component \"GameStart\"",
+        "scenes/preloader.json:/objects/0/components/0/type: unknown component \"NoSuchComponent\"",
         "scenes/preloader.json:/objects/1/components/0/target: dangling reference \"Startup/Camera\": no object at "
         "that path in this file",
         "templates/squad.json:/root/name: duplicate key \"name\"",
