@@ -1,0 +1,107 @@
+#include "game/camera/camera_movement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/tween.h"
+#include "engine/render/camera.h"
+#include "game/core/game_assert.h"
+
+namespace game {
+namespace {
+constexpr float BATTLE_FRAMING_DURATION = 0.75f;
+constexpr float SHAKE_ROTATION_GAIN = 2.f;
+constexpr auto MOVE_TO_BOSS = engine::Animator::paramId("MoveToBoss");
+}  // namespace
+
+void CameraMovement::describe(engine::Fields<CameraMovement>& f) {
+    f.add("Camera", &CameraMovement::_camera, "the game camera, a child of the rig")
+        .add("_lerpSpeed", &CameraMovement::_lerpSpeed, "share of the remaining depth covered per second")
+        .add("_deathZone", &CameraMovement::_deathZone, "the rig stays while closer than this to the target depth")
+        .add("_additionalAngleForBattling", &CameraMovement::_additionalAngleForBattling,
+             "degrees the camera tilts up when the battle starts")
+        .add("_shakeCurves", &CameraMovement::_shakeCurves, "pool of curves a shake draws its two axes from")
+        .add("_shakeIntensityCurve", &CameraMovement::_shakeIntensityCurve, "envelope of every shake over 0..1")
+        .add("_isShakeCamera", &CameraMovement::_isShakeCamera, "false: shakes do nothing")
+        .add("_isPositionShake", &CameraMovement::_isPositionShake, "true: shake the rig's position, else the camera's rotation")
+        .add("_endgameParticle", &CameraMovement::_endgameParticle, "victory confetti, inactive until the win")
+        .add("_animator", &CameraMovement::_animator, "the rig's animator with the trigger MoveToBoss");
+}
+
+engine::Camera* CameraMovement::Camera() const { return _camera.get(); }
+
+void CameraMovement::Init() { _startPosition = transform().position(); }
+
+void CameraMovement::SetAtBattleState() {
+    engine::Camera* camera = _camera.get();
+    GAME_CHECK(camera, "CameraMovement on " + object().path() + " has no Camera to frame the battle with");
+    engine::Transform& t = camera->transform();
+    engine::tween::localRotate(t, glm::vec3(-_additionalAngleForBattling, 0.f, 0.f), BATTLE_FRAMING_DURATION)
+        .relative();
+    engine::tween::localMove(t, t.up(), BATTLE_FRAMING_DURATION).relative();
+}
+
+void CameraMovement::Move(float zPoint) {
+    if (_isCutscenePlaying) return;
+    if (zPoint < _startPosition.z) return;
+    const glm::vec3 current = transform().position();
+    if (std::abs(zPoint - current.z) < _deathZone) return;
+    const float k = std::clamp(_lerpSpeed * engine::engineTime().deltaTime(), 0.f, 1.f);
+    const glm::vec3 target(_startPosition.x, _startPosition.y, zPoint);
+    transform().setPosition(current + (target - current) * k);
+}
+
+void CameraMovement::ShakeCamera(float intensity, float duration) {
+    if (!_isShakeCamera) return;
+    GAME_CHECK(!_shakeCurves.empty(), "CameraMovement on " + object().path() +
+                                          " shakes with an empty _shakeCurves; author at least one curve");
+    startRoutine(CameraShake(intensity, duration));
+}
+
+engine::Routine CameraMovement::CameraShake(float intensity, float duration) {
+    engine::Random& random = engine::Engine::current().random();
+    const int count = static_cast<int>(_shakeCurves.size());
+    const engine::AnimationCurve xCurve = _shakeCurves[static_cast<std::size_t>(random.range(0, count))];
+    const engine::AnimationCurve yCurve = _shakeCurves[static_cast<std::size_t>(random.range(0, count))];
+    transform().setPosition(_startPosition);
+    engine::Camera* camera = _camera.get();
+    const glm::quat startRotation = camera ? camera->transform().rotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
+    float t = 0.f;
+    do {
+        // A zero duration ends the shake after its first frame.
+        t += duration > 0.f ? engine::engineTime().deltaTime() / duration : 2.f;
+        const float k = intensity * _shakeIntensityCurve.evaluate(t);
+        if (_isPositionShake) {
+            transform().setPosition(_startPosition + glm::vec3(k * xCurve.evaluate(t), k * yCurve.evaluate(t), 0.f));
+        } else if ((camera = _camera.get())) {
+            const glm::vec3 degrees(SHAKE_ROTATION_GAIN * k * xCurve.evaluate(t),
+                                    SHAKE_ROTATION_GAIN * k * yCurve.evaluate(t), 0.f);
+            camera->transform().setRotation(startRotation * glm::quat(glm::radians(degrees)));
+        }
+        co_await engine::wait::nextFrame();
+    } while (t <= 1.f);
+    if (_isPositionShake) {
+        transform().setPosition(_startPosition);
+    } else {
+        transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+        // The envelope need not end at zero: put the camera back where it was.
+        if ((camera = _camera.get())) camera->transform().setRotation(startRotation);
+    }
+}
+
+void CameraMovement::MoveToBoss() {
+    _isCutscenePlaying = true;
+    if (engine::Animator* animator = _animator.get()) animator->setTrigger(MOVE_TO_BOSS);
+}
+
+void CameraMovement::PlayConfettiParticle() {
+    if (engine::Object* confetti = _endgameParticle.get()) confetti->setActive(true);
+}
+
+ENGINE_REGISTER(CameraMovement)
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/core/load_level_state.h"
+
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "game/camera/camera_movement.h"
+#include "game/core/army_management_state.h"
+#include "game/core/i_state_machine.h"
+#include "game/merge/i_merge_ui.h"
+#include "game/merge/merger.h"
+#include "game/merge/units_factory.h"
+#include "game/progress/cost_grades_calculation_system.h"
+#include "game/progress/levels_loading_system.h"
+#include "game/progress/money_system.h"
+#include "game/progress/ui_cells_mediator_system.h"
+#include "game/progress/units_saving_system.h"
+
+namespace game {
+
+LoadLevelState::LoadLevelState(Collaborators collaborators) : _c(std::move(collaborators)) {}
+
+LoadLevelState::~LoadLevelState() = default;
+
+void LoadLevelState::Enter(LevelLoadType loadType) {
+    auto wire = [this] { InitLevel(); };
+    switch (loadType) {
+        case LevelLoadType::NextLevel: _c.levelsLoadingSystem.StartLoadNextLevel(wire); break;
+        case LevelLoadType::LastLevel: _c.levelsLoadingSystem.LoadLastLevelAsync(wire); break;
+        case LevelLoadType::ReloadLevel: _c.levelsLoadingSystem.RestartLevel(wire); break;
+    }
+}
+
+void LoadLevelState::InitLevel() {
+    engine::SceneManager& scenes = engine::Engine::current().scenes();
+    const std::string sceneName = scenes.activeScene().name();
+    // 1. The level's tutorial joins here (it may be absent).
+    // 2.-4. The projectiles container, target finder and projectiles factory
+    //       join here with the battle.
+    // 5. The camera rig.
+    CameraMovement* cameraMovement = scenes.findObjectOfType<CameraMovement>();
+    if (cameraMovement) cameraMovement->Init();
+    else std::fprintf(stderr, "error: scene \"%s\" has no CameraMovement; the board plays without one\n", sceneName.c_str());
+    // 6. The merge field.
+    Merger* merger = scenes.findObjectOfType<Merger>();
+    // 7. The interface root, made from its template for this level. Its own
+    //    Init with the systems joins here with the interface root.
+    IMergeUI* uiRoot = nullptr;
+    if (_c.uiRootPrefab) {
+        engine::Object* root = engine::Engine::current().instantiate(_c.uiRootPrefab->root());
+        uiRoot = root->getComponentInChildren<IMergeUI>(true);
+    }
+    // 8. The price system reaches the merge panel through the field, which
+    //    refreshes the prices after every purchase.
+    // 9.-14. The rocket ability with its timer, raycaster and data, and the
+    //        battle controller's Init, join here with the battle.
+    // 15. The units factory.
+    engine::Camera* camera = engine::Camera::main();
+    _unitsFactory = std::make_unique<UnitsFactory>(_c.unitsContainer, camera, &_c.vibrationSystem);
+    // 16. The merge field; the audio system takes the last place with the sounds.
+    if (merger) {
+        merger->Init(uiRoot, _unitsFactory.get(), _c.unitsContainer, cameraMovement, &_c.moneySystem,
+                     &_c.costGradesCalculationSystem, &_c.unitsSavingSystem, &_c.vibrationSystem, &_c.stateMachine,
+                     nullptr);
+    } else {
+        std::fprintf(stderr, "error: scene \"%s\" has no Merger; the level has no board\n", sceneName.c_str());
+    }
+    // 17. The cells mediator.
+    _c.uiCellsMediatorSystem.Init(merger);
+    // 18.-19. Loading the tutorial, and hiding the rocket on the first
+    //         levels while it runs, join here with the tutorials.
+    // 20. Prices and affordability for the current money.
+    if (uiRoot) uiRoot->UpdateMoneyTextValues(_c.moneySystem.CurrentMoney());
+    // 21.
+    _c.stateMachine.Enter<ArmyManagementState>();
+}
+
+}  // namespace game
