@@ -49,7 +49,7 @@ void NavAgent::setRadius(float radius) {
     if (crowdIndex_ < 0) return;
     dtCrowdAgent* ag = nav_->crowd_->getEditableAgent(crowdIndex_);
     ag->params.radius = std::min(radius, nav_->def_.maxAgentRadius);
-    ag->params.collisionQueryRange = ag->params.radius * 8.f;
+    ag->params.collisionQueryRange = ag->params.radius * 6.f;  // as when placed
     ag->params.pathOptimizationRange = ag->params.radius * 30.f;
 }
 

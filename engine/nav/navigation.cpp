@@ -21,17 +21,31 @@ namespace engine {
 namespace {
 
 constexpr int kQueryNodes = 2048;
+// How far, in agent radii, an agent looks for neighbours and walls.
+constexpr float kQueryRangeRadii = 6.f;
 constexpr float kArrivalTolerance = 0.1f;
 // Half extents of the box searched for the mesh under an agent or a target.
 constexpr float kSearchHalfHeight = 4.f;
 
-// Avoidance levels by the number of neighbours an agent saw last frame:
-// nobody near needs no velocity sampling at all, a crowd needs the most.
+// Avoidance levels by how many neighbours an agent is closing in on: mates
+// marching alongside need no velocity sampling (separation keeps them
+// apart), nor does an agent that stands; a head-on crowd needs the most.
 enum AvoidanceLevel : unsigned char { kNoAvoidance, kLowAvoidance, kMediumAvoidance, kHighAvoidance };
-AvoidanceLevel levelFor(int neighbours) {
-    if (neighbours == 0) return kNoAvoidance;
-    if (neighbours <= 2) return kLowAvoidance;
-    if (neighbours <= 5) return kMediumAvoidance;
+constexpr float kClosingSpeed = 0.2f;  // units per second
+
+AvoidanceLevel levelFor(dtCrowd& crowd, const dtCrowdAgent& ag) {
+    if (ag.dvel[0] * ag.dvel[0] + ag.dvel[2] * ag.dvel[2] < 1e-4f) return kNoAvoidance;
+    int closing = 0;
+    for (int i = 0; i < ag.nneis; ++i) {
+        const dtCrowdAgent* other = crowd.getAgent(ag.neis[i].idx);
+        const float dx = other->npos[0] - ag.npos[0], dz = other->npos[2] - ag.npos[2];
+        const float vx = other->vel[0] - ag.dvel[0], vz = other->vel[2] - ag.dvel[2];
+        // Closing speed along the line between the two.
+        if (dx * vx + dz * vz < -kClosingSpeed * std::sqrt(ag.neis[i].dist)) ++closing;
+    }
+    if (closing == 0) return kNoAvoidance;
+    if (closing <= 2) return kLowAvoidance;
+    if (closing <= 4) return kMediumAvoidance;
     return kHighAvoidance;
 }
 
@@ -64,7 +78,7 @@ dtCrowdAgentParams agentParams(float radius, float height, float speed, float ac
     p.height = height;
     p.maxAcceleration = accel;
     p.maxSpeed = speed;
-    p.collisionQueryRange = radius * 8.f;
+    p.collisionQueryRange = radius * kQueryRangeRadii;
     p.pathOptimizationRange = radius * 30.f;
     p.separationWeight = 2.f;
     p.updateFlags = kBaseFlags;
@@ -224,7 +238,7 @@ void Navigation::chooseAvoidance() {
     for (NavAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
-        const AvoidanceLevel level = levelFor(ag->nneis);
+        const AvoidanceLevel level = levelFor(*crowd_, *ag);
         if (level == a->avoidance_) continue;
         a->avoidance_ = level;
         if (level == kNoAvoidance) {

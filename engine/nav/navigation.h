@@ -27,7 +27,7 @@ struct NavigationDef {
     float agentMaxSlope = 45.f;  // degrees
     // Crowd capacity and the largest agent radius it serves.
     int maxAgents = 2500;
-    float maxAgentRadius = 2.f;
+    float maxAgentRadius = 1.f;
 };
 
 struct NavBuildResult {
