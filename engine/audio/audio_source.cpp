@@ -67,6 +67,11 @@ float AudioSource::effectiveVolume() const {
     return system ? volume_ * system->outputGain() : 0.f;
 }
 
+float AudioSource::voiceVolume() const {
+    AudioSystem* system = AudioSystem::current();
+    return system ? system->backend().gain(main_) : 0.f;
+}
+
 void AudioSource::applyGains() {
     AudioSystem* system = AudioSystem::current();
     if (!system || channel_ < 0) return;

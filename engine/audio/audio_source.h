@@ -34,6 +34,8 @@ public:
     int layeredPlaying() const;
     // The level the source is heard at: volume × mixer master × listener.
     float effectiveVolume() const;
+    // The level the own voice sounds at now; 0 when it is silent.
+    float voiceVolume() const;
 
     static void describe(Fields<AudioSource>& f);
 

@@ -1,0 +1,239 @@
+// The animator: transitions on each kind of condition, any-state and exit
+// time, layer weights, cross-fades, clip events, real-time playback and
+// content faults.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/anim.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<AnimationClip> clipOf(const std::string& path, AnimatedProperty property, AnimationCurve curve,
+                                      bool loop = true, float length = 0) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->curves.push_back({path, property, std::move(curve)});
+    clip->loop = loop;
+    clip->length = length;
+    return clip;
+}
+
+std::shared_ptr<AnimationClip> holdX(float x) { return clipOf("Body", AnimatedProperty::PositionX, AnimationCurve::constant(x)); }
+
+AnimatorTransition transition(std::string from, std::string to, std::vector<AnimatorCondition> conditions = {}) {
+    AnimatorTransition t;
+    t.from = std::move(from);
+    t.to = std::move(to);
+    t.conditions = std::move(conditions);
+    return t;
+}
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    AnimatorTest() { engine.addModule(std::make_unique<AnimatorSystem>()); }
+
+    // A unit: root "Unit" with "Body" and "Body/Arm", animator on the root.
+    Animator* spawn(std::shared_ptr<AnimatorController> controller) {
+        Object* root = engine.scenes().activeScene().createObject("Unit");
+        root->createChild("Body")->createChild("Arm");
+        auto* animator = root->addComponent<Animator>();
+        animator->setController(std::move(controller));
+        return animator;
+    }
+    static Object& body(Animator* a) { return *a->object().findChild("Body"); }
+    static float bodyX(Animator* a) { return body(a).transform().localPosition().x; }
+    void run(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds - 1e-4f; t += step) engine.runFrame(step);
+    }
+
+    Engine engine;
+};
+
+TEST_F(AnimatorTest, TransitionsFireOnEachKindOfCondition) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters = {{"Go", AnimatorParameterType::Trigger, 0},
+                              {"IsMoving", AnimatorParameterType::Bool, 0},
+                              {"UnitType", AnimatorParameterType::Int, 0},
+                              {"Blend", AnimatorParameterType::Float, 0}};
+    struct Case {
+        const char* name;
+        AnimatorCondition condition;
+        std::function<void(Animator&)> set;
+        bool fires;
+    };
+    const auto go = Animator::paramId("Go"), moving = Animator::paramId("IsMoving"),
+               type = Animator::paramId("UnitType"), blend = Animator::paramId("Blend");
+    const std::vector<Case> cases = {
+        {"trigger set", {"Go", ConditionMode::If, 0}, [&](Animator& a) { a.setTrigger(go); }, true},
+        {"trigger unset", {"Go", ConditionMode::If, 0}, [](Animator&) {}, false},
+        {"bool true", {"IsMoving", ConditionMode::If, 0}, [&](Animator& a) { a.setBool(moving, true); }, true},
+        {"bool false wanted", {"IsMoving", ConditionMode::IfNot, 0}, [&](Animator& a) { a.setBool(moving, true); }, false},
+        {"int equals", {"UnitType", ConditionMode::Equals, 2}, [&](Animator& a) { a.setInteger(type, 2); }, true},
+        {"int equals other", {"UnitType", ConditionMode::Equals, 2}, [&](Animator& a) { a.setInteger(type, 3); }, false},
+        {"int not equal", {"UnitType", ConditionMode::NotEqual, 2}, [&](Animator& a) { a.setInteger(type, 3); }, true},
+        {"int greater", {"UnitType", ConditionMode::Greater, 2}, [&](Animator& a) { a.setInteger(type, 2); }, false},
+        {"float greater", {"Blend", ConditionMode::Greater, 0.5f}, [&](Animator& a) { a.setFloat(blend, 0.75f); }, true},
+        {"float less", {"Blend", ConditionMode::Less, 0.5f}, [&](Animator& a) { a.setFloat(blend, 0.75f); }, false},
+    };
+    for (const Case& c : cases) {
+        auto copy = std::make_shared<AnimatorController>(*controller);
+        copy->layers = {{"Base", 1, "Idle", {{"Idle", holdX(0), 1}, {"Target", holdX(1), 1}},
+                         {transition("Idle", "Target", {c.condition})}}};
+        Animator* a = spawn(copy);
+        c.set(*a);
+        engine.runFrame(0.02f);
+        EXPECT_EQ(a->isInState("Target"), c.fires) << c.name;
+        EXPECT_FLOAT_EQ(bodyX(a), c.fires ? 1.f : 0.f) << c.name;
+    }
+}
+
+TEST_F(AnimatorTest, AnyStateTriggersConsumeTheTriggerAndExitTimeReturns) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters = {{"ShootTrigger", AnimatorParameterType::Trigger, 0}};
+    AnimatorTransition shoot = transition("", "Shoot", {{"ShootTrigger", ConditionMode::If, 0}});
+    shoot.anyState = true;
+    shoot.toSelf = true;  // every shot restarts the recoil
+    AnimatorTransition back = transition("Shoot", "Idle");
+    back.hasExitTime = true;
+    back.exitTime = 1;
+    controller->layers = {{"Base", 1, "", {{"Idle", holdX(0), 1}, {"Shoot", clipOf("Body", AnimatedProperty::PositionX,
+                                                                                   AnimationCurve::linear(0, 1, 0.5f, 2), false), 1}},
+                           {shoot, back}}};
+    Animator* a = spawn(controller);
+    const auto trigger = Animator::paramId("ShootTrigger");
+    a->setTrigger(trigger);
+    run(0.05f);
+    EXPECT_TRUE(a->isInState("Shoot"));
+    EXPECT_FALSE(a->getBool(trigger)) << "a fired transition consumes its trigger";
+    run(0.3f);
+    a->setTrigger(trigger);
+    run(0.05f);
+    EXPECT_LT(a->normalizedTime(), 0.2f) << "the shot restarted";
+    run(0.7f);
+    EXPECT_TRUE(a->isInState("Idle"));
+}
+
+TEST_F(AnimatorTest, LayerWeightsBlendOverTheLayersBelow) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->layers = {{"Base", 1, "", {{"Walk", holdX(1), 1}}, {}},
+                          {"Aim", 0.5f, "", {{"Aim", holdX(3), 1}, {"Empty", nullptr, 1}}, {}}};
+    Animator* a = spawn(controller);
+    run(0.05f);
+    EXPECT_FLOAT_EQ(bodyX(a), 2.f);
+    a->setLayerWeight(a->layerIndex("Aim"), 1.f);
+    run(0.05f);
+    EXPECT_FLOAT_EQ(bodyX(a), 3.f);
+    a->setLayerWeight(1, 0.f);
+    run(0.05f);
+    EXPECT_FLOAT_EQ(bodyX(a), 1.f);
+}
+
+TEST_F(AnimatorTest, CrossFadesOverTheBlendTime) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters = {{"IsMoving", AnimatorParameterType::Bool, 0}};
+    AnimatorTransition t = transition("Idle", "Run", {{"IsMoving", ConditionMode::If, 0}});
+    t.blendTime = 1.f;
+    controller->layers = {{"Base", 1, "", {{"Idle", holdX(0), 1}, {"Run", holdX(10), 1}}, {t}}};
+    Animator* a = spawn(controller);
+    a->setBool(Animator::paramId("IsMoving"), true);
+    run(0.1f);  // the transition starts
+    run(0.5f);
+    EXPECT_TRUE(a->isInTransition());
+    EXPECT_NEAR(bodyX(a), 5.f, 0.6f);
+    run(0.6f);
+    EXPECT_FALSE(a->isInTransition());
+    EXPECT_TRUE(a->isInState("Run"));
+    EXPECT_FLOAT_EQ(bodyX(a), 10.f);
+}
+
+TEST_F(AnimatorTest, ClipEventsFireOncePerPassInLoopingAndOneShotClips) {
+    for (bool loop : {true, false}) {
+        auto clip = clipOf("Body", AnimatedProperty::PositionX, AnimationCurve::linear(0, 0, 1, 1), loop);
+        clip->events = {{0.f, "Start"}, {0.5f, "Step"}};
+        auto controller = std::make_shared<AnimatorController>();
+        controller->layers = {{"Base", 1, "", {{"Walk", clip, 1}}, {}}};
+        Animator* a = spawn(controller);
+        int starts = 0, steps = 0;
+        a->clipEvent("Start").subscribe([&] { ++starts; });
+        a->clipEvent("Step").subscribe([&] { ++steps; });
+        run(2.6f, 0.1f);  // passes 0, 0.5, 1, 1.5, 2, 2.5
+        EXPECT_EQ(starts, loop ? 3 : 1) << "loop " << loop;
+        EXPECT_EQ(steps, loop ? 3 : 1) << "loop " << loop;
+        engine.destroy(&a->object());  // its handlers count into this iteration's locals
+    }
+}
+
+TEST_F(AnimatorTest, RealTimeAnimatorsPlayWhileGameTimeIsStopped) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->layers = {{"Base", 1, "", {{"Roar", clipOf("Body", AnimatedProperty::PositionX,
+                                                          AnimationCurve::linear(0, 0, 1, 1), false), 1}}, {}}};
+    Animator* cutscene = spawn(controller);
+    cutscene->setRealTime(true);
+    Animator* soldier = spawn(controller);
+    engine.time().setTimeScale(0.f);
+    run(0.5f);
+    EXPECT_NEAR(bodyX(cutscene), 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(bodyX(soldier), 0.f);
+}
+
+TEST_F(AnimatorTest, AnimatesRotationScaleAndActivationOfNestedChildren) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->curves = {{"Body/Arm", AnimatedProperty::RotationX, AnimationCurve::constant(-45.f)},
+                    {"Body/Arm", AnimatedProperty::ScaleY, AnimationCurve::constant(2.f)},
+                    {"Body", AnimatedProperty::Active, AnimationCurve::linear(0, 1, 1, 0)}};
+    clip->length = 1.f;
+    auto controller = std::make_shared<AnimatorController>();
+    controller->layers = {{"Base", 1, "", {{"Crumble", clip, 1}}, {}}};
+    Animator* a = spawn(controller);
+    run(0.1f);
+    const Transform& arm = a->object().findChild("Body/Arm")->transform();
+    EXPECT_NEAR(arm.localEulerAngles().x, -45.f, 1e-3f);
+    EXPECT_FLOAT_EQ(arm.localScale().y, 2.f);
+    EXPECT_FLOAT_EQ(arm.localScale().x, 1.f) << "unanimated components keep their value";
+    EXPECT_TRUE(body(a).activeSelf());
+    run(0.6f);
+    EXPECT_FALSE(body(a).activeSelf());
+}
+
+TEST_F(AnimatorTest, ContentFaultsDropOnlyTheFaultyPiece) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->curves = {{"Missing/Child", AnimatedProperty::PositionX, AnimationCurve::constant(5.f)},
+                    {"Body", AnimatedProperty::PositionY, AnimationCurve::constant(4.f)}};
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters = {{"IsOpened", AnimatorParameterType::Bool, 0}};
+    controller->layers = {{"Base", 1, "Nowhere", {{"Idle", clip, 1}, {"Open", holdX(1), 1}},
+                           {transition("Idle", "Ghost"), transition("Idle", "Open", {{"NoSuchParam", ConditionMode::If, 0}}),
+                            transition("Idle", "Open", {{"IsOpened", ConditionMode::Greater, 0}})}}};
+    Animator* a = spawn(controller);
+    a->setFloat(Animator::paramId("IsOpened"), 1.f);  // wrong kind: ignored
+    a->setTrigger(Animator::paramId("Undeclared"));    // unknown: ignored
+    run(0.1f);
+    EXPECT_TRUE(a->isInState("Idle")) << "the unknown default falls back to the first state";
+    EXPECT_FLOAT_EQ(body(a).transform().localPosition().y, 4.f);
+    EXPECT_EQ(a->object().findChild("Missing"), nullptr);
+}
+
+TEST_F(AnimatorTest, ReEnablingRestartsAndInstancesAnimateTheirOwnChildren) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters = {{"IsMoving", AnimatorParameterType::Bool, 0}};
+    controller->layers = {{"Base", 1, "", {{"Idle", holdX(0), 1}, {"Run", holdX(7), 1}},
+                           {transition("Idle", "Run", {{"IsMoving", ConditionMode::If, 0}})}}};
+    Animator* a = spawn(controller);
+    Object* copy = engine.instantiate(a->object());
+    Animator* b = copy->getComponent<Animator>();
+    a->setBool(Animator::paramId("IsMoving"), true);
+    run(0.1f);
+    EXPECT_FLOAT_EQ(bodyX(a), 7.f);
+    EXPECT_FLOAT_EQ(bodyX(b), 0.f);
+    a->object().setActive(false);
+    a->object().setActive(true);
+    EXPECT_TRUE(a->isInState("Idle"));
+    EXPECT_FALSE(a->getBool(Animator::paramId("IsMoving")));
+}
+
+}  // namespace
+}  // namespace engine
