@@ -87,7 +87,11 @@ class Codec<E, std::enable_if_t<std::is_enum_v<E>>> : public BasicCodec<E> {
 public:
     std::string typeName() const override {
         std::string names;
-        for (const auto& [value, name] : enumNames(E{})) names += (names.empty() ? "" : "|") + std::string(name);
+        // Appended piece by piece: building a temporary here trips a false -Wrestrict in GCC 12 at -O2.
+        for (const auto& [value, name] : enumNames(E{})) {
+            if (!names.empty()) names += '|';
+            names += name;
+        }
         return "enum(" + names + ")";
     }
     void read(const Json& j, void* v, ReadContext&, const std::string& p) const override {
