@@ -20,8 +20,11 @@ Engine::~Engine() {
     // Tear the scenes down while the engine is still reachable, so components
     // get their onDisable/onDestroy and leave the live lists cleanly.
     inFrame_ = false;
+    // Handles, not the root lists: outside a frame destroy() edits them at once.
+    std::vector<Handle<Object>> roots;
     for (Scene* s : scenes_.loadedScenes())
-        for (const auto& root : s->roots()) destroy(root.get());
+        for (const auto& root : s->roots()) roots.emplace_back(root.get());
+    for (const auto& root : roots) destroy(root.get());
     flushDestroyed();
     routines_->stopAll();
     modules_.clear();

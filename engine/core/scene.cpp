@@ -8,6 +8,19 @@
 
 namespace engine {
 
+namespace {
+void destroyRoots(const Scene& scene) {
+    // Outside a frame each destroy() takes its root out of the list at once,
+    // so walk a copy; of handles, because an onDestroy may destroy other roots.
+    Engine& engine = Engine::current();
+    std::vector<Handle<Object>> roots;
+    roots.reserve(scene.roots().size());
+    for (const auto& root : scene.roots()) roots.emplace_back(root.get());
+    for (const auto& root : roots) engine.destroy(root.get());
+    engine.flushDestroyed();
+}
+}  // namespace
+
 Scene::~Scene() = default;
 
 Object* Scene::addRoot(std::unique_ptr<Object> object) {
@@ -115,10 +128,8 @@ void SceneManager::applyPendingLoad() {
 }
 
 void SceneManager::replaceScenes(const SceneInfo& info, std::shared_ptr<void> prepared) {
-    Engine& engine = Engine::current();
     std::unique_ptr<Scene> old = std::exchange(active_, std::make_unique<Scene>(info, false));
-    for (const auto& root : old->roots()) engine.destroy(root.get());
-    engine.flushDestroyed();
+    destroyRoots(*old);
     if (source_) source_->build(*active_, std::move(prepared));
 }
 
