@@ -178,5 +178,55 @@ TEST_F(ObjectTest, ComponentsInChildrenFollowHierarchyOrderAndHonourInactive) {
     EXPECT_EQ(engine.scenes().findObjectOfType<Probe>()->label, "a");
 }
 
+TEST_F(ObjectTest, ReparentingKeepsTheWorldRotationAndMovingBackToTheRootsKeepsThePose) {
+    Object* parent = scene().createObject("parent");
+    parent->transform().setPosition({3, 0, 0});
+    parent->transform().setEulerAngles({0, 90, 0});
+    Object* o = scene().createObject("o");
+    o->transform().setPosition({0, 0, 5});
+    o->transform().setEulerAngles({0, 30, 0});
+    const glm::quat worldRotation = o->transform().rotation();
+
+    o->setParent(parent);
+    EXPECT_NEAR(std::abs(glm::dot(o->transform().rotation(), worldRotation)), 1.f, 1e-5f);
+    EXPECT_NEAR(glm::length(o->transform().position() - glm::vec3(0, 0, 5)), 0.f, 1e-5f);
+    const glm::vec3 local = o->transform().localPosition();
+    EXPECT_NEAR(glm::length(parent->transform().transformPoint(local) - glm::vec3(0, 0, 5)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::length(parent->transform().inverseTransformPoint({0, 0, 5}) - local), 0.f, 1e-5f);
+
+    parent->transform().setPosition({4, 0, 0});  // the cached world pose must follow
+    EXPECT_NEAR(o->transform().position().x, 1.f, 1e-5f);
+    o->setParent(nullptr);
+    EXPECT_EQ(o->scene(), &scene());
+    EXPECT_NEAR(o->transform().localPosition().x, 1.f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(o->transform().localRotation(), worldRotation)), 1.f, 1e-5f);
+}
+
+TEST_F(ObjectTest, MovingAParentBumpsThePoseVersionOfItsChildren) {
+    Object* parent = scene().createObject("parent");
+    Object* child = parent->createChild("child");
+    (void)child->transform().position();  // read, so the next move must announce itself
+    const auto version = child->transform().poseVersion();
+    const auto epoch = Transform::poseEpoch();
+    parent->transform().setLocalPosition({1, 0, 0});
+    EXPECT_NE(child->transform().poseVersion(), version);
+    EXPECT_NE(Transform::poseEpoch(), epoch);
+}
+
+TEST_F(ObjectTest, HandlesStayEmptyWhenTheirSlotIsReusedAndViewByType) {
+    Object* first = scene().createObject("first");
+    Handle<Object> old = first;
+    Handle<Component> probe = first->addComponent<Probe>();
+    EXPECT_TRUE(probe.as<Probe>().alive());
+    EXPECT_FALSE(probe.as<Killer>().alive());
+    engine.destroy(first);
+    // Objects made now may take the freed slots; the old handles must not see them.
+    for (int i = 0; i < 4; ++i) scene().createObject("new")->addComponent<Probe>();
+    EXPECT_EQ(old.get(), nullptr);
+    EXPECT_EQ(probe.get(), nullptr);
+    EXPECT_FALSE(Handle<Object>().alive());
+    EXPECT_FALSE(Handle<Object>(nullptr).alive());
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,61 @@
+// Events: handlers added or removed while the event is being raised.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+
+namespace engine {
+namespace {
+
+TEST(EventTest, HandlersAddedDuringARaiseWaitForTheNextRaise) {
+    Event<int> event;
+    std::vector<std::string> calls;
+    bool added = false;
+    event.subscribe([&](int v) {
+        calls.push_back("a" + std::to_string(v));
+        if (!added) {
+            added = true;
+            event.subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); });
+        }
+    });
+    event.raise(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"a1"});
+    event.raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "a2", "late2"}));
+}
+
+TEST(EventTest, HandlersRemovedDuringARaiseAreNotCalledAgainEvenInThatRaise) {
+    Event<> event;
+    std::vector<std::string> calls;
+    Subscription self, later;
+    self = event.subscribe([&] {
+        calls.push_back("self");
+        event.unsubscribe(self);
+        event.unsubscribe(later);
+    });
+    later = event.subscribe([&] { calls.push_back("later"); });
+    event.subscribe([&] { calls.push_back("last"); });
+    event.raise();
+    event.raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "last", "last"}));
+    EXPECT_EQ(event.subscriberCount(), 1u);
+}
+
+TEST(EventTest, ClearDuringARaiseStopsTheRestOfIt) {
+    Event<> event;
+    int calls = 0;
+    event.subscribe([&] {
+        ++calls;
+        event.clear();
+    });
+    event.subscribe([&] { ++calls; });
+    event();
+    event();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(event.subscriberCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
