@@ -237,3 +237,54 @@ TEST_F(AnimatorTest, ReEnablingRestartsAndInstancesAnimateTheirOwnChildren) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Reads records the way a content loader does: every field through its codec.
+class InlineReader final : public ReadContext {
+public:
+    void requestObject(const std::string&, const std::string&, std::function<void(Object*)>) override {}
+    std::shared_ptr<Reflected> loadRecord(const std::string& path, const TypeInfo&, const std::string& p) override {
+        throw ContentError(p, "no files here: " + path);
+    }
+    std::shared_ptr<const Prefab> loadTemplate(const std::string& path, const std::string& p) override {
+        throw ContentError(p, "no files here: " + path);
+    }
+    std::shared_ptr<Reflected> readInlineRecord(const Json& j, const TypeInfo& type, const std::string& p) override {
+        std::shared_ptr<Reflected> record(type.create().release());
+        for (const auto& [key, value] : j.items()) {
+            const FieldEntry<Reflected>* field = type.field(key);
+            if (!field) throw ContentError(p + "/" + key, "unknown field");
+            field->codec->read(value, field->address(record.get()), *this, p + "/" + key);
+        }
+        return record;
+    }
+};
+
+TEST_F(AnimatorTest, ControllersAreAuthoredAsJsonRecords) {
+    const Json authored = Json::parse(R"({
+      "parameters": [{"name": "DestroyTrigger", "type": "Trigger"}],
+      "layers": [{"name": "Base", "states": [
+          {"name": "Standing"},
+          {"name": "Crumble", "clip": {"length": 1, "curves": [
+              {"path": "Body", "property": "PositionY", "curve": {"keys": [[0, 0, 0, 0], [1, -2, 0, 0]]}}],
+              "events": [{"time": 1, "name": "Crumbled"}]}}],
+        "transitions": [{"anyState": true, "to": "Crumble", "conditions": [{"parameter": "DestroyTrigger"}]}]}]
+    })");
+    InlineReader reader;
+    auto controller = std::dynamic_pointer_cast<AnimatorController>(
+        reader.readInlineRecord(authored, AnimatorController::staticType(), ""));
+    ASSERT_NE(controller, nullptr);
+    Animator* tower = spawn(controller);
+    int crumbled = 0;
+    tower->clipEvent("Crumbled").subscribe([&] { ++crumbled; });
+    tower->setTrigger(Animator::paramId("DestroyTrigger"));
+    run(1.5f);
+    EXPECT_TRUE(tower->isInState("Crumble"));
+    EXPECT_FLOAT_EQ(body(tower).transform().localPosition().y, -2.f);
+    EXPECT_EQ(crumbled, 1);
+}
+
+}  // namespace
+}  // namespace engine
