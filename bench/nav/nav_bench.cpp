@@ -43,7 +43,9 @@ BENCHMARK(BM_NavMeshBuild60x120With30Obstacles)->Unit(benchmark::kMillisecond);
 void BM_CrowdUpdate(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Engine engine;
-    Navigation* nav = engine.addModule(std::make_unique<Navigation>());
+    NavigationDef def;
+    def.adaptiveAvoidance = state.range(1) != 0;
+    Navigation* nav = engine.addModule(std::make_unique<Navigation>(def));
     Scene& scene = engine.scenes().activeScene();
     makeLevel(scene);
     nav->buildNavMesh();
@@ -82,7 +84,14 @@ void BM_CrowdUpdate(benchmark::State& state) {
     }
     state.counters["worst_ms"] = worst;
 }
-BENCHMARK(BM_CrowdUpdate)->Arg(200)->Arg(2000)->Iterations(600)->Unit(benchmark::kMillisecond);
+// Second argument: 1 adaptive avoidance (the default), 0 full quality for all.
+BENCHMARK(BM_CrowdUpdate)
+    ->ArgNames({"agents", "adaptive"})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Args({2000, 0})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace engine

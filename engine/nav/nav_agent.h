@@ -70,7 +70,6 @@ private:
     bool stopped_ = false;
     bool arrived_ = false;
     std::uint32_t seenVersion_ = 0;
-    unsigned char avoidance_ = 0;  // the avoidance level chosen last frame
 };
 
 }  // namespace engine

@@ -22,14 +22,16 @@ namespace {
 
 constexpr int kQueryNodes = 2048;
 // How far, in agent radii, an agent looks for neighbours and walls.
-constexpr float kQueryRangeRadii = 6.f;
+constexpr float kQueryRangeRadii = 4.f;
 constexpr float kArrivalTolerance = 0.1f;
 // Half extents of the box searched for the mesh under an agent or a target.
 constexpr float kSearchHalfHeight = 4.f;
 
 // Avoidance levels by how many neighbours an agent is closing in on: mates
 // marching alongside need no velocity sampling (separation keeps them
-// apart), nor does an agent that stands; a head-on crowd needs the most.
+// apart), nor does an agent that stands; a head-on crowd needs more. The
+// high level is the full-quality setting every agent gets when adaptive
+// avoidance is off.
 enum AvoidanceLevel : unsigned char { kNoAvoidance, kLowAvoidance, kMediumAvoidance, kHighAvoidance };
 constexpr float kClosingSpeed = 0.2f;  // units per second
 
@@ -44,13 +46,13 @@ AvoidanceLevel levelFor(dtCrowd& crowd, const dtCrowdAgent& ag) {
         if (dx * vx + dz * vz < -kClosingSpeed * std::sqrt(ag.neis[i].dist)) ++closing;
     }
     if (closing == 0) return kNoAvoidance;
-    if (closing <= 2) return kLowAvoidance;
-    if (closing <= 4) return kMediumAvoidance;
-    return kHighAvoidance;
+    return closing <= 3 ? kLowAvoidance : kMediumAvoidance;
 }
 
-constexpr unsigned char kBaseFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                                     DT_CROWD_SEPARATION;
+// Shortcutting the corridor by a ray cast runs for each agent on every
+// fourth frame only, staggered over the agents.
+constexpr unsigned char kBaseFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+constexpr int kVisibilityPeriod = 4;
 
 void setAvoidanceParams(dtCrowd& crowd) {
     dtObstacleAvoidanceParams p{};
@@ -144,7 +146,9 @@ NavBuildResult Navigation::buildNavMesh() {
     query_ = dtAllocNavMeshQuery();
     crowd_ = dtAllocCrowd();
     if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) || !crowd_ ||
-        !crowd_->init(def_.maxAgents, def_.maxAgentRadius, mesh_)) {
+        // The crowd sizes its neighbour grid by the radius it is given: the
+        // usual agent's keeps the grid's cells small in a dense army.
+        !crowd_->init(def_.maxAgents, def_.agentRadius, mesh_)) {
         freeMesh();
         std::fprintf(stderr, "buildNavMesh: out of memory for the crowd\n");
         return result;
@@ -204,7 +208,6 @@ void Navigation::place(NavAgent& agent) {
                      def_.maxAgents);
         return;
     }
-    agent.avoidance_ = kNoAvoidance;
     if (agent.hasDestination_ && !agent.stopped_ && !agent.arrived_) requestMove(agent);
 }
 
@@ -235,18 +238,18 @@ void Navigation::halt(NavAgent& agent) {
 }
 
 void Navigation::chooseAvoidance() {
+    ++frame_;
     for (NavAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
-        const AvoidanceLevel level = levelFor(*crowd_, *ag);
-        if (level == a->avoidance_) continue;
-        a->avoidance_ = level;
-        if (level == kNoAvoidance) {
-            ag->params.updateFlags = kBaseFlags;
-        } else {
-            ag->params.updateFlags = kBaseFlags | DT_CROWD_OBSTACLE_AVOIDANCE;
+        const AvoidanceLevel level = def_.adaptiveAvoidance ? levelFor(*crowd_, *ag) : kHighAvoidance;
+        unsigned char flags = kBaseFlags;
+        if ((frame_ + a->listIndex_) % kVisibilityPeriod == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+        if (level != kNoAvoidance) {
+            flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
             ag->params.obstacleAvoidanceType = static_cast<unsigned char>(level - 1);
         }
+        ag->params.updateFlags = flags;
     }
 }
 

@@ -28,6 +28,9 @@ struct NavigationDef {
     // Crowd capacity and the largest agent radius it serves.
     int maxAgents = 2500;
     float maxAgentRadius = 1.f;
+    // Avoidance effort per agent by how many neighbours it is closing in on;
+    // off gives every agent the full-quality setting.
+    bool adaptiveAvoidance = true;
 };
 
 struct NavBuildResult {
@@ -80,6 +83,7 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     std::vector<NavAgent*> agents_;
+    std::size_t frame_ = 0;
 };
 
 }  // namespace engine
