@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "game/camera/camera_movement.h"
 #include "game/core/army_management_state.h"
+#include "game/core/auto_battle_state.h"
 #include "game/core/i_state_machine.h"
 #include "game/merge/i_merge_ui.h"
 #include "game/merge/merger.h"
@@ -60,7 +61,10 @@ void LoadLevelState::InitLevel() {
     // 16. The merge field; the audio system takes the last place with the sounds.
     if (merger) {
         merger->Init(uiRoot, _unitsFactory.get(), _c.unitsContainer, cameraMovement, &_c.moneySystem,
-                     &_c.costGradesCalculationSystem, &_c.unitsSavingSystem, &_c.vibrationSystem, &_c.stateMachine,
+                     &_c.costGradesCalculationSystem, &_c.unitsSavingSystem, &_c.vibrationSystem,
+                     [&machine = _c.stateMachine](UnitContainerList squads) {
+                         machine.Enter<AutoBattleState>(std::move(squads));
+                     },
                      nullptr);
     } else {
         std::fprintf(stderr, "error: scene \"%s\" has no Merger; the level has no board\n", sceneName.c_str());

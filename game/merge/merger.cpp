@@ -8,8 +8,7 @@
 #include "engine/platform/input/input.h"
 #include "engine/platform/prefs/prefs_store.h"
 #include "game/camera/camera_movement.h"
-#include "game/core/auto_battle_state.h"
-#include "game/core/i_state_machine.h"
+#include "game/core/game_assert.h"
 #include "game/feedback/vibration_system.h"
 #include "game/merge/idle_board_interaction.h"
 #include "game/merge/units_factory.h"
@@ -58,7 +57,7 @@ void Merger::describe(engine::Fields<Merger>& f) {
 void Merger::Init(IMergeUI* uiRoot, UnitsFactory* unitsFactory, std::shared_ptr<const UnitsContainer> unitsContainer,
                   CameraMovement* cameraMovement, MoneySystem* moneySystem,
                   CostGradesCalculationSystem* costGradesCalculationSystem, UnitsSavingSystem* unitsSavingSystem,
-                  VibrationSystem* vibrationSystem, IStateMachine* gameStateMachine, IBoardSounds* audioSystem) {
+                  VibrationSystem* vibrationSystem, BattleEntry gameStateMachine, IBoardSounds* audioSystem) {
     GAME_CHECK(unitsFactory && unitsContainer && moneySystem && costGradesCalculationSystem && unitsSavingSystem &&
                    vibrationSystem && gameStateMachine,
                "Merger::Init on " + object().path() + " needs the factory, catalogue and every system");
@@ -72,7 +71,7 @@ void Merger::Init(IMergeUI* uiRoot, UnitsFactory* unitsFactory, std::shared_ptr<
     _costGradesCalculationSystem = costGradesCalculationSystem;
     _unitsSavingSystem = unitsSavingSystem;
     _vibrationSystem = vibrationSystem;
-    _gameStateMachine = gameStateMachine;
+    _gameStateMachine = std::move(gameStateMachine);
     _audioSystem = audioSystem;
     // 2. Hint effects.
     _particles = std::make_unique<ParticlesContainer>(_currentUsingUnitParticle, _unitCanBeMerged, _unitsCanBeMerged);
@@ -212,7 +211,7 @@ void Merger::StartBattle() {
     for (const auto& handle : _cells)
         if (const Cell* cell = handle.get(); cell && cell->HasUnit()) squads.push_back(cell->UnitContainer);
     OnBattleStarted.raise();
-    _gameStateMachine->Enter<AutoBattleState>(std::move(squads));
+    _gameStateMachine(std::move(squads));
 }
 
 Merger::CellsReturnData Merger::GetRandomEmptyCell() const {

@@ -34,7 +34,6 @@ namespace game {
 
 class CameraMovement;
 class CostGradesCalculationSystem;
-class IStateMachine;
 class MoneySystem;
 class UnitsFactory;
 class UnitsSavingSystem;
@@ -58,12 +57,15 @@ public:
     engine::Event<> OnUnitsStoppedDragged;
     engine::Event<> OnBattleStarted;
 
+    // Enters the game flow's battle state with the squads.
+    using BattleEntry = std::function<void(UnitContainerList playerUnits)>;
+
     // Once per level, after the interface root is set up. `uiRoot` and
     // `audioSystem` may be null (no panel, no sound).
     void Init(IMergeUI* uiRoot, UnitsFactory* unitsFactory, std::shared_ptr<const UnitsContainer> unitsContainer,
               CameraMovement* cameraMovement, MoneySystem* moneySystem,
               CostGradesCalculationSystem* costGradesCalculationSystem, UnitsSavingSystem* unitsSavingSystem,
-              VibrationSystem* vibrationSystem, IStateMachine* gameStateMachine, IBoardSounds* audioSystem);
+              VibrationSystem* vibrationSystem, BattleEntry gameStateMachine, IBoardSounds* audioSystem);
     // Every frame of the board phase.
     void Tick();
 
@@ -144,7 +146,7 @@ private:
     UnitsSavingSystem* _unitsSavingSystem = nullptr;
     engine::Handle<CameraMovement> _cameraMovement;
     IBoardSounds* _audioSystem = nullptr;
-    IStateMachine* _gameStateMachine = nullptr;
+    BattleEntry _gameStateMachine;
     VibrationSystem* _vibrationSystem = nullptr;
     bool _isBlockedDestroying = false;
     std::vector<engine::Subscription> _panelSubscriptions;
