@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <epoxy/gl.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/ui/button.h"
@@ -97,7 +98,8 @@ unsigned compile(GLenum type, const char* source) {
     return shader;
 }
 
-glm::vec4 multiply(const Color& a, glm::vec4 b) { return a.vec() * b; }
+// Authored or faded colours may leave 0..1 for a frame (a fade overshooting its end); draw them clamped.
+glm::vec4 multiply(const Color& a, glm::vec4 b) { return glm::clamp(a.vec() * b, glm::vec4(0.f), glm::vec4(1.f)); }
 
 bool axisAligned(const glm::mat3& m) { return std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f; }
 
