@@ -1,6 +1,8 @@
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "engine/core/routine.h"
 #include "engine/core/tween.h"
@@ -19,12 +21,12 @@ Engine::Engine() : routines_(std::make_unique<RoutineScheduler>()), tweens_(std:
 Engine::~Engine() {
     // Tear the scenes down while the engine is still reachable, so components
     // get their onDisable/onDestroy and leave the live lists cleanly.
-    inFrame_ = false;
-    // Handles, not the root lists: outside a frame destroy() edits them at once.
-    std::vector<Handle<Object>> roots;
+    // Queued as inside a frame, so the root lists stay untouched while they
+    // are walked and all roots are freed in one batch.
+    inFrame_ = true;
     for (Scene* s : scenes_.loadedScenes())
-        for (const auto& root : s->roots()) roots.emplace_back(root.get());
-    for (const auto& root : roots) destroy(root.get());
+        for (const auto& root : s->roots()) destroy(root.get());
+    inFrame_ = false;
     flushDestroyed();
     routines_->stopAll();
     modules_.clear();
@@ -59,7 +61,6 @@ void Engine::leaveLive(Component* c) {
             live_[c->liveIndex_] = nullptr;
         }
     }
-    std::erase(pendingStart_, c);
     routines_->stopOwnedBy(c);
 }
 
@@ -76,15 +77,17 @@ void Engine::forEachLive(F&& call) {
 }
 
 void Engine::runStarts() {
-    // start() may enable more components; those start in this loop too.
-    while (!pendingStart_.empty()) {
-        Component* c = pendingStart_.front();
-        pendingStart_.erase(pendingStart_.begin());
-        if (c->live_ && !c->started_) {
+    // start() may enable more components; those start in this loop too. By
+    // index: the list grows meanwhile. Entries of components that left the
+    // live list are skipped; going live again queues them anew.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].get();
+        if (c && c->live_ && !c->started_) {
             c->started_ = true;
             c->start();
         }
     }
+    pendingStart_.clear();
 }
 
 void Engine::runFrame(float realDelta) {
@@ -131,8 +134,12 @@ void Engine::destroy(Component* component) {
 
 void Engine::callOnDestroy(Object& object) {
     for (const auto& child : object.children()) callOnDestroy(*child);
+    // Cleared so a descendant queued in the same batch is not told twice.
     for (const auto& c : object.components())
-        if (c->awoken_) c->onDestroy();
+        if (c->awoken_) {
+            c->awoken_ = false;
+            c->onDestroy();
+        }
 }
 
 void Engine::flushDestroyed() {
@@ -156,9 +163,23 @@ void Engine::flushDestroyed() {
             if (!o) continue;
             o->refreshActiveInHierarchy();  // destroying objects are inactive: onDisable runs
             callOnDestroy(*o);
-            // A detached root (a prototype) is owned by its creator, who frees it.
-            std::unique_ptr<Object> owned = o->detachFromParent();
         }
+        // Freed once the whole batch was told, roots in one pass per scene:
+        // searching the root list once per object is quadratic in mass deaths.
+        std::unordered_set<const Object*> roots;
+        std::vector<Scene*> scenes;
+        for (auto& handle : objects) {
+            Object* o = handle.get();
+            if (!o) continue;
+            if (o->parent()) {
+                std::unique_ptr<Object> owned = o->detachFromParent();
+            } else if (o->scene()) {  // a detached root (a prototype) is owned by its creator
+                roots.insert(o);
+                if (std::find(scenes.begin(), scenes.end(), o->scene()) == scenes.end()) scenes.push_back(o->scene());
+            }
+        }
+        for (Scene* scene : scenes)
+            std::erase_if(scene->roots_, [&roots](const auto& root) { return roots.contains(root.get()); });
     }
 }
 

@@ -110,7 +110,7 @@ private:
     std::unordered_map<std::type_index, Module*> moduleIndex_;
 
     std::vector<Component*> live_;  // null marks a slot freed during a pass
-    std::vector<Component*> pendingStart_;
+    std::vector<Handle<Component>> pendingStart_;  // may name components that left or died since
     std::vector<Handle<Object>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
     bool inFrame_ = false;

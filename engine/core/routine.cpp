@@ -98,18 +98,22 @@ bool RoutineScheduler::step(Entry& entry, bool initial) {
     if (initial) {
         top.resume();
     } else {
-        // Find the innermost routine that is waiting on something other than a child.
-        std::vector<Routine::Handle> chain{top};
-        while (chain.back().promise().wait == detail::WaitKind::Child) chain.push_back(chain.back().promise().child);
-        if (!ready(chain.back().promise())) return false;
-        chain.back().resume();
+        // The innermost routine is the one waiting on something other than a
+        // child. Chains are short, so parents are found again by walking down
+        // from the top rather than kept in a list built every step.
+        Routine::Handle leaf = top;
+        while (leaf.promise().wait == detail::WaitKind::Child) leaf = leaf.promise().child;
+        if (!ready(leaf.promise())) return false;
+        leaf.resume();
         // Finished nested routines hand control back to their parents at once.
-        while (chain.size() > 1 && chain.back().done() && !entry.control->stopRequested) {
-            if (chain.back().promise().error) std::rethrow_exception(chain.back().promise().error);
-            chain.pop_back();
-            chain.back().promise().wait = detail::WaitKind::None;
-            chain.back().promise().child = {};
-            chain.back().resume();
+        while (leaf != top && leaf.done() && !entry.control->stopRequested) {
+            if (leaf.promise().error) std::rethrow_exception(leaf.promise().error);
+            Routine::Handle parent = top;
+            while (parent.promise().child != leaf) parent = parent.promise().child;
+            parent.promise().wait = detail::WaitKind::None;
+            parent.promise().child = {};
+            parent.resume();
+            leaf = parent;
         }
     }
     if (top.promise().error) std::rethrow_exception(top.promise().error);

@@ -2,6 +2,7 @@
 // and weak handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,32 @@ TEST_F(ObjectTest, HandlesStayEmptyWhenTheirSlotIsReusedAndViewByType) {
     EXPECT_EQ(probe.get(), nullptr);
     EXPECT_FALSE(Handle<Object>().alive());
     EXPECT_FALSE(Handle<Object>(nullptr).alive());
+}
+
+TEST_F(ObjectTest, StartRunsOnceForComponentsThatLeaveAndReturnBeforeTheirFirstFrame) {
+    Object* o = scene().createObject("a");
+    Probe* probe = o->addComponent<Probe>();
+    probe->setEnabled(false);
+    probe->setEnabled(true);
+    Object* gone = scene().createObject("gone");
+    gone->addComponent<Probe>()->label = "gone";
+    engine.destroy(gone);  // was waiting for its start
+    log.clear();
+    engine.runFrame(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"probe:start", "probe:update", "probe:late"}));
+}
+
+TEST_F(ObjectTest, DestroyingAParentAndItsChildInOneFrameTellsEachOnce) {
+    Object* parent = scene().createObject("parent");
+    Object* child = parent->createChild("child");
+    child->addComponent<Probe>()->label = "child";
+    // The child is queued first, so the parent's turn finds it still there.
+    scene().createObject("k1")->addComponent<Killer>()->target = child;
+    scene().createObject("k2")->addComponent<Killer>()->target = parent;
+    log.clear();
+    engine.runFrame(0.016f);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "child:destroy"), 1);
+    EXPECT_EQ(scene().roots().size(), 2u);
 }
 
 }  // namespace
