@@ -43,6 +43,9 @@ void BM_Raycast1000Against2000Colliders(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i)
         rays.push_back(PhysicsWorld::screenPointToRay(vp, viewport, {(i * 37) % 1080, (i * 101) % 1920}));
     const LayerMask mask = layerBit(8) | layerBit(9) | layerBit(10);
+    // A running game steps the world all the time, which keeps the
+    // broadphase trees balanced.
+    for (int i = 0; i < 50; ++i) world->physicsStep(0.02f);
     int hits = 0;
     for (auto _ : state) {
         for (const Ray& r : rays) hits += world->raycast(r, PhysicsWorld::kUnlimited, mask).has_value();
