@@ -18,6 +18,7 @@ void ParticleSystem::describe(Fields<ParticleSystem>& f) {
     f.add("playOnAwake", &ParticleSystem::playOnAwake, "starts playing when it enters the scene");
     f.add("looping", &ParticleSystem::looping, "repeats its cycle until stopped");
     f.add("duration", &ParticleSystem::duration, "seconds of emission per cycle");
+    f.add("prewarm", &ParticleSystem::prewarm, "seconds simulated at once when it starts playing");
     f.add("burst", &ParticleSystem::burst, "particles emitted at once at the start of a cycle");
     f.add("rate", &ParticleSystem::rate, "particles per second during the cycle");
     f.add("lifetime", &ParticleSystem::lifetime, "[min, max] seconds a particle lives");
@@ -45,6 +46,9 @@ void ParticleSystem::play() {
     cycleTime_ = 0.f;
     emitDebt_ = 0.f;
     emit(burst);
+    // Fixed steps, so a prewarmed effect looks the same whatever the frame rate.
+    constexpr float kStep = 1.f / 30.f;
+    for (float t = 0.f; t < prewarm && objectPtr() && !object().isDestroying(); t += kStep) simulate(kStep);
 }
 
 void ParticleSystem::stop(bool clear) {
@@ -118,8 +122,15 @@ void ParticleSystem::simulate(float dt) {
         }
     }
     if (played_ && destroyOnFinish && !looping && !isAlive() && objectPtr() && !objectPtr()->isDestroying() &&
-        Engine::exists())
+        Engine::exists() && subtreeFinished())
         Engine::current().destroy(objectPtr());
+}
+
+bool ParticleSystem::subtreeFinished() const {
+    // Looping parts below never finish by themselves; they go with the object.
+    for (const ParticleSystem* s : object().getComponentsInChildren<ParticleSystem>())
+        if (!s->looping && s->isAlive()) return false;
+    return true;
 }
 
 float ParticleSystem::sizeOf(const Particle& p) const {

@@ -3,7 +3,9 @@
 // hint glows. Particles live in world space and are simulated in update()
 // whether or not anything draws them, so a headless run ends effects at the
 // same frame as a rendered one. A finished one-shot effect destroys its
-// object when asked to (effect copies end their own life).
+// object when asked to (effect copies end their own life); an effect of
+// several systems (fire, sparks, smoke) goes once the last of the one-shot
+// systems below it has finished as well.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -35,6 +37,7 @@ public:
     bool playOnAwake = true;
     bool looping = false;
     float duration = 1.f;         // emission time of one cycle
+    float prewarm = 0.f;          // seconds run at once on play, so a loop starts in full flow
     int burst = 0;                // particles at the start of each cycle
     float rate = 10.f;            // particles per second while emitting
     glm::vec2 lifetime{0.6f, 1.f};
@@ -82,6 +85,7 @@ private:
     friend class detail::LiveList<ParticleSystem>;
     std::size_t liveSlot_ = detail::LiveList<ParticleSystem>::kNone;
     void emit(int count);
+    bool subtreeFinished() const;
     float random(glm::vec2 range);
 
     std::vector<Particle> particles_;

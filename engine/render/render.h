@@ -5,10 +5,11 @@
 // (Sunlight), generated meshes (Mesh, MeshShape) drawn by MeshRenderer with a
 // Material, pictures in the world (PictureRenderer, Texture,
 // TextureRegistry), particle effects (ParticleSystem), ribbons behind moving
-// things (TrailRenderer), static batching (combineStaticMeshes), the demo
-// scene, and the Renderer module that draws a frame and reads it back.
+// things (TrailRenderer), static batching (combineStaticMeshes), and the
+// Renderer module that draws a frame and reads it back.
 // Does not own: the window and GL context (engine/platform/window), the
-// interface toolkit, game state.
+// interface toolkit, game state, or any scene: the demo scene and the effect
+// presets are content (content/demo, content/effects).
 //
 // Components work without a GL context: a headless run has cameras, meshes,
 // particles and trails that simulate exactly as when rendered; only the
@@ -16,7 +17,6 @@
 // Meshes, materials and textures are shared (shared_ptr); the renderer's GPU
 // copies follow their lifetime.
 #include "engine/render/camera.h"
-#include "engine/render/demo_scene.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"

@@ -90,6 +90,40 @@ TEST_F(Headless, OneShotEffectRemovesItsObjectWhenDone) {
     EXPECT_FALSE(handle.alive());
 }
 
+TEST_F(Headless, OneShotEffectWaitsForItsLongestLivedPart) {
+    Object* o = scene().createObject("Blast");
+    auto makeBurst = [](Object& on, float life) {
+        auto* s = on.addComponent<ParticleSystem>();
+        s->playOnAwake = false;
+        s->burst = 10;
+        s->rate = 0;
+        s->duration = 0.1f;
+        s->lifetime = {life, life};
+        return s;
+    };
+    ParticleSystem* fire = makeBurst(*o, 0.3f);
+    ParticleSystem* smoke = makeBurst(*o->createChild("Smoke"), 1.2f);
+    smoke->destroyOnFinish = false;
+    fire->play();
+    smoke->play();
+    Handle<Object> handle(o);
+    frames(6);
+    EXPECT_TRUE(handle.alive()) << "the smoke below is still in the air";
+    frames(8);
+    EXPECT_FALSE(handle.alive());
+}
+
+TEST_F(Headless, PrewarmRunsTheEffectAheadOnPlay) {
+    auto* smoke = scene().createObject("Smoke")->addComponent<ParticleSystem>();
+    smoke->playOnAwake = false;
+    smoke->looping = true;
+    smoke->rate = 10;
+    smoke->lifetime = {5, 5};
+    smoke->prewarm = 2;
+    smoke->play();
+    EXPECT_NEAR(double(smoke->particles().size()), 20.0, 1.0);
+}
+
 TEST_F(Headless, LoopingEffectRunsUntilStoppedAndHonoursItsCap) {
     auto* smoke = scene().createObject("Smoke")->addComponent<ParticleSystem>();
     smoke->looping = true;

@@ -1,11 +1,13 @@
-// Renders the demo offscreen (SDL's offscreen driver, software GL) and checks
-// what came out: the sky, the grass, a shadow, the screenshot file.
+// Renders the demo scene from content offscreen (SDL's offscreen driver,
+// software GL) and checks what came out: the sky, the grass, a shadow, the
+// screenshot file.
 #include <cstdlib>
 #include <filesystem>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/assets/assets.h"
 #include "engine/platform/window/window.h"
 #include "engine/render/render.h"
 
@@ -21,6 +23,13 @@ protected:
         ASSERT_TRUE(window_) << error;
         Window* w = window_.get();
         renderer_ = engine_.addModule(std::make_unique<Renderer>([w] { return w->drawableSize(); }));
+        content_ = &installContent(engine_, CONTENT_DIR);
+        content_->setIssueHandler([](const ContentIssue& issue) { ADD_FAILURE() << issue.text(); });
+    }
+    void loadDemo() {
+        auto file = readJsonFile(content_->root(), "demo/demo.json");
+        ASSERT_TRUE(file);
+        content_->buildScene(engine_.scenes().activeScene(), *file);
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i) engine_.runFrame(1.f / 60.f);
@@ -31,10 +40,11 @@ protected:
     std::unique_ptr<Window> window_;
     Engine engine_;
     Renderer* renderer_ = nullptr;
+    ContentLibrary* content_ = nullptr;
 };
 
 TEST_F(RenderedDemo, ShowsSkyGrassAndShadows) {
-    Object* root = buildDemoScene(engine_.scenes().activeScene());
+    loadDemo();
     frames(3);
     const FrameImage image = renderer_->readFrame();
     ASSERT_EQ(image.width, 540);
@@ -60,9 +70,9 @@ TEST_F(RenderedDemo, ShowsSkyGrassAndShadows) {
     // The sun shines along its +z: the ground just beyond a tall object, along
     // the sun's ground direction, lies in its shadow and is darker than open
     // ground the same distance to the side.
-    Object* tower = root->findChild("Tower");
+    Object* tower = engine_.scenes().find("Enemy/Tower");
     ASSERT_NE(tower, nullptr);
-    const glm::vec3 sunDir = root->findChild("Sun")->transform().forward();
+    const glm::vec3 sunDir = engine_.scenes().find("Sun")->transform().forward();
     const glm::vec3 ground = glm::normalize(glm::vec3(sunDir.x, 0.f, sunDir.z));
     const glm::vec3 base = tower->transform().position();
     const glm::vec3 shaded = camera->worldToScreenPoint(base + ground * 1.6f);
@@ -73,7 +83,11 @@ TEST_F(RenderedDemo, ShowsSkyGrassAndShadows) {
 }
 
 TEST_F(RenderedDemo, ManyUnitsCostFewDrawCalls) {
-    buildDemoScene(engine_.scenes().activeScene(), {.extraUnits = 2000});
+    loadDemo();
+    auto soldier = content_->loadTemplate("demo/soldier.json");
+    ASSERT_TRUE(soldier);
+    for (int i = 0; i < 2000; ++i)
+        engine_.instantiate(soldier->root())->transform().setPosition({float(i % 20) - 9.5f, 0.f, 2.f + 0.9f * float(i / 20)});
     frames(1);
     const RenderStats& many = renderer_->lastFrameStats();
     // Each mesh shape is one instanced draw in the main pass and one in the
@@ -83,7 +97,7 @@ TEST_F(RenderedDemo, ManyUnitsCostFewDrawCalls) {
 }
 
 TEST_F(RenderedDemo, CaptureReportsAnUnwritablePath) {
-    buildDemoScene(engine_.scenes().activeScene());
+    loadDemo();
     frames(1);
     EXPECT_FALSE(renderer_->captureFrame("/nonexistent-dir/shot.png"));
 }
