@@ -9,7 +9,9 @@
 
 #include "engine/anim/animator_system.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/input/input.h"
 #include "engine/platform/input/input_script.h"
@@ -129,7 +131,9 @@ int runGame(const Options& options) {
     engine::Input& inputRef = *engine.addModule(std::move(input));
     engine.addModule(std::make_unique<engine::UiInput>());
     engine.addModule(std::make_unique<engine::PhysicsWorld>());
+    engine.addModule(std::make_unique<engine::Navigation>());
     engine.addModule(std::make_unique<engine::AnimatorSystem>());
+    engine.addModule(std::make_unique<engine::AudioSystem>(engine::AudioSystemDef{.headless = options.headless}));
     if (presentation.window) {
         engine::Window* window = presentation.window.get();
         presentation.renderer =
