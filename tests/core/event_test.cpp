@@ -11,19 +11,19 @@ namespace {
 
 TEST(EventTest, HandlersAddedDuringARaiseWaitForTheNextRaise) {
     Event<int> event;
-    std::vector<std::string> calls;
+    std::vector<int> calls;  // the first handler logs v, the late one 100 + v
     bool added = false;
     event.subscribe([&](int v) {
-        calls.push_back("a" + std::to_string(v));
+        calls.push_back(v);
         if (!added) {
             added = true;
-            event.subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); });
+            event.subscribe([&](int w) { calls.push_back(100 + w); });
         }
     });
     event.raise(1);
-    EXPECT_EQ(calls, std::vector<std::string>{"a1"});
+    EXPECT_EQ(calls, std::vector<int>{1});
     event.raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "a2", "late2"}));
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 102}));
 }
 
 TEST(EventTest, HandlersRemovedDuringARaiseAreNotCalledAgainEvenInThatRaise) {
