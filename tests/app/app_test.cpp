@@ -22,7 +22,10 @@ TEST(AppTest, CommandLineOutcomes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
-        const ProgramResult r = runProgram(c.args);
+        TempDir data;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", data.path()});
+        const ProgramResult r = runProgram(args);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
         EXPECT_NE(r.output.find(c.output), std::string::npos) << r.output;
     }
@@ -31,7 +34,8 @@ TEST(AppTest, CommandLineOutcomes) {
 TEST(AppTest, ABadInputScriptIsReportedWithItsLine) {
     TempDir dir;
     dir.write("bad.script", "at 0.1 key B\nat 0.2 jump\n");
-    const ProgramResult r = runProgram({"--headless", "--input-script", dir.file("bad.script")});
+    const ProgramResult r =
+        runProgram({"--headless", "--data-dir", dir.path(), "--input-script", dir.file("bad.script")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("bad.script:2: unknown command \"jump\""), std::string::npos) << r.output;
 }
@@ -39,7 +43,8 @@ TEST(AppTest, ABadInputScriptIsReportedWithItsLine) {
 TEST(AppTest, AScriptedRunEndsAtItsQuitLine) {
     TempDir dir;
     dir.write("quit.script", "at 0.5 quit\n");
-    const ProgramResult r = runProgram({"--headless", "--input-script", dir.file("quit.script")});
+    const ProgramResult r =
+        runProgram({"--headless", "--data-dir", dir.path(), "--input-script", dir.file("quit.script")});
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 

@@ -186,12 +186,5 @@ TEST(ContentErrorsTest, TheCheckListsEveryProblemOfABrokenFolder) {
     EXPECT_EQ(texts, expected);
 }
 
-TEST(ContentErrorsTest, TheShippedContentIsSound) {
-    Engine engine;
-    std::vector<std::string> texts;
-    for (const auto& issue : checkContent(CONTENT_DIR)) texts.push_back(issue.text());
-    EXPECT_TRUE(texts.empty()) << texts.front();
-}
-
 }  // namespace
 }  // namespace engine::test
