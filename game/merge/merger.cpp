@@ -39,6 +39,7 @@ void Merger::describe(engine::Fields<Merger>& f) {
         .add("_raycastMask", &Merger::_raycastMask, "layers of the cells and the destroy place")
         .add("_dragRaycastingMap", &Merger::_dragRaycastingMap, "layers of the surface a dragged squad follows")
         .add("_dragBorders", &Merger::_dragBorders, "box whose bounds limit a dragged squad")
+        .add("_destroyingPlace", &Merger::_destroyingPlace, "where a dragged squad is sold")
         .add("_mergingCurve", &Merger::_mergingCurve, "merge animation progress over 0..1")
         .add("_mergingAnimationDuration", &Merger::_mergingAnimationDuration, "seconds of the merge animation")
         .add("_currentUsingUnitParticle", &Merger::_currentUsingUnitParticle, "hint on the dragged squad's cell")
@@ -129,6 +130,8 @@ std::vector<Cell*> Merger::GetCellsArray() const {
 }
 
 CameraMovement* Merger::GetCameraMovement() const { return _cameraMovement.get(); }
+
+engine::BoxCollider* Merger::DragBorders() const { return _dragBorders.get(); }
 
 void Merger::SaveCellsConfiguration() const {
     std::vector<UnitsSavingSystem::CellContent> contents;

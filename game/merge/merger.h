@@ -19,6 +19,7 @@
 #include "engine/core/routine.h"
 #include "game/merge/cell.h"
 #include "game/merge/cells_pair.h"
+#include "game/merge/destroying_place.h"
 #include "game/merge/i_board_interaction.h"
 #include "game/merge/i_board_sounds.h"
 #include "game/merge/i_merge_ui.h"
@@ -94,6 +95,13 @@ public:
     void CreateDestroyEffect(const glm::vec3& position);
     ParticlesContainer* Particles() { return _particles.get(); }
     CameraMovement* GetCameraMovement() const;
+    // What the drag-and-merge machine is built with.
+    int RaycastMask() const { return _raycastMask; }
+    int DragRaycastingMap() const { return _dragRaycastingMap; }
+    engine::BoxCollider* DragBorders() const;
+    DestroyingPlace* GetDestroyingPlace() const { return _destroyingPlace.get(); }
+    UnitsSavingSystem* SavingSystem() const { return _unitsSavingSystem; }
+    VibrationSystem* Vibration() const { return _vibrationSystem; }
 
     // The merge panel's buttons.
     void StartBattle();
@@ -124,6 +132,7 @@ private:
     int _raycastMask = 0;
     int _dragRaycastingMap = 0;
     engine::Handle<engine::BoxCollider> _dragBorders;
+    engine::Handle<DestroyingPlace> _destroyingPlace;
     engine::AnimationCurve _mergingCurve = engine::AnimationCurve::linear(0.f, 0.f, 1.f, 1.f);
     float _mergingAnimationDuration = 1.f;
     std::shared_ptr<const engine::Prefab> _currentUsingUnitParticle;
