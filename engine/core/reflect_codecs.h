@@ -86,13 +86,16 @@ template <class E>
 class Codec<E, std::enable_if_t<std::is_enum_v<E>>> : public BasicCodec<E> {
 public:
     std::string typeName() const override {
-        std::string names;
-        // Appended piece by piece: building a temporary here trips a false -Wrestrict in GCC 12 at -O2.
+        // Appended piece by piece into one string: joining temporaries with
+        // operator+ trips a false -Wrestrict in GCC 12 at -O2.
+        std::string text = "enum(";
+        const std::size_t first = text.size();
         for (const auto& [value, name] : enumNames(E{})) {
-            if (!names.empty()) names += '|';
-            names += name;
+            if (text.size() > first) text += '|';
+            text += name;
         }
-        return "enum(" + names + ")";
+        text += ')';
+        return text;
     }
     void read(const Json& j, void* v, ReadContext&, const std::string& p) const override {
         if (j.is_string()) {

@@ -12,13 +12,18 @@ namespace engine {
 
 namespace {
 
-constexpr int kRoundSegments = 8;  // around the axis of round shapes: low-poly on purpose
+// Around the axis of round shapes: low-poly on purpose. Shadow stand-ins are
+// coarser still, since the shadow map cannot show the difference.
+constexpr int kRoundSegments = 8;
+constexpr int kShadowSegments = 6;
 
 // Collects vertices and triangles; fixes each triangle's winding against an
 // outward direction so generators can list corners in any order.
 class Builder {
 public:
-    explicit Builder(Mesh& mesh) : mesh_(mesh) {}
+    Builder(Mesh& mesh, int segments) : segments(segments), mesh_(mesh) {}
+
+    const int segments;  // around the axis of round shapes
 
     std::uint32_t vertex(glm::vec3 p, glm::vec3 n) {
         mesh_.positions.push_back(p);
@@ -104,8 +109,8 @@ void buildLathe(Builder& b, int rings, Radius radiusAt, Height heightAt) {
         const float t = float(r) / float(rings);
         const float radius = radiusAt(t);
         const float y = heightAt(t);
-        for (int s = 0; s < kRoundSegments; ++s) {
-            const float a = glm::two_pi<float>() * float(s) / kRoundSegments;
+        for (int s = 0; s < b.segments; ++s) {
+            const float a = glm::two_pi<float>() * float(s) / b.segments;
             const glm::vec3 p{std::cos(a) * radius, y, std::sin(a) * radius};
             // Smooth normal: straight out from the axis.
             glm::vec3 n = radius < 1e-5f ? glm::vec3(0.f, y > 0.f ? 1.f : -1.f, 0.f) : glm::vec3(p.x, 0.f, p.z);
@@ -113,8 +118,8 @@ void buildLathe(Builder& b, int rings, Radius radiusAt, Height heightAt) {
         }
     }
     for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < kRoundSegments; ++s) {
-            const int n = (s + 1) % kRoundSegments;
+        for (int s = 0; s < b.segments; ++s) {
+            const int n = (s + 1) % b.segments;
             b.quad(grid[r][s], grid[r + 1][s], grid[r + 1][n], grid[r][n]);
         }
 }
@@ -123,11 +128,11 @@ void buildCap(Builder& b, float y, float radius) {
     const glm::vec3 up(0.f, y > 0.f ? 1.f : -1.f, 0.f);
     const std::uint32_t centre = b.vertex({0.f, y, 0.f}, up);
     std::vector<std::uint32_t> ring;
-    for (int s = 0; s < kRoundSegments; ++s) {
-        const float a = glm::two_pi<float>() * float(s) / kRoundSegments;
+    for (int s = 0; s < b.segments; ++s) {
+        const float a = glm::two_pi<float>() * float(s) / b.segments;
         ring.push_back(b.vertex({std::cos(a) * radius, y, std::sin(a) * radius}, up));
     }
-    for (int s = 0; s < kRoundSegments; ++s) b.triangle(centre, ring[s], ring[(s + 1) % kRoundSegments], up);
+    for (int s = 0; s < b.segments; ++s) b.triangle(centre, ring[s], ring[(s + 1) % b.segments], up);
 }
 
 void buildSphere(Builder& b, int rings, float radius) {
@@ -136,15 +141,15 @@ void buildSphere(Builder& b, int rings, float radius) {
         const float polar = glm::pi<float>() * float(r) / float(rings);
         const float y = -std::cos(polar) * radius;
         const float ringRadius = std::sin(polar) * radius;
-        for (int s = 0; s < kRoundSegments; ++s) {
-            const float a = glm::two_pi<float>() * float(s) / kRoundSegments;
+        for (int s = 0; s < b.segments; ++s) {
+            const float a = glm::two_pi<float>() * float(s) / b.segments;
             const glm::vec3 n{std::cos(a) * ringRadius, y, std::sin(a) * ringRadius};
             grid[r].push_back(b.vertex(n, n));
         }
     }
     for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < kRoundSegments; ++s) {
-            const int n = (s + 1) % kRoundSegments;
+        for (int s = 0; s < b.segments; ++s) {
+            const int n = (s + 1) % b.segments;
             b.quad(grid[r][s], grid[r + 1][s], grid[r + 1][n], grid[r][n]);
         }
 }
@@ -159,8 +164,8 @@ void buildCapsule(Builder& b) {
         const float y = -std::cos(polar) * radius;
         const float ringRadius = std::sin(polar) * radius;
         std::vector<std::uint32_t> ring;
-        for (int s = 0; s < kRoundSegments; ++s) {
-            const float a = glm::two_pi<float>() * float(s) / kRoundSegments;
+        for (int s = 0; s < b.segments; ++s) {
+            const float a = glm::two_pi<float>() * float(s) / b.segments;
             const glm::vec3 n{std::cos(a) * ringRadius, y, std::sin(a) * ringRadius};
             ring.push_back(b.vertex(n + glm::vec3(0.f, offset, 0.f), n));
         }
@@ -172,8 +177,8 @@ void buildCapsule(Builder& b) {
         if (r * 2 >= rings) addRing(polar, radius);
     }
     for (std::size_t r = 0; r + 1 < grid.size(); ++r)
-        for (int s = 0; s < kRoundSegments; ++s) {
-            const int n = (s + 1) % kRoundSegments;
+        for (int s = 0; s < b.segments; ++s) {
+            const int n = (s + 1) % b.segments;
             b.quad(grid[r][s], grid[r + 1][s], grid[r + 1][n], grid[r][n]);
         }
 }
@@ -197,13 +202,15 @@ Mesh::Mesh() {
     id_ = next++;
 }
 
-std::shared_ptr<Mesh> Mesh::build(MeshShape shape) {
+std::shared_ptr<Mesh> Mesh::build(MeshShape shape) { return build(shape, false); }
+
+std::shared_ptr<Mesh> Mesh::build(MeshShape shape, bool coarse) {
     auto mesh = std::make_shared<Mesh>();
-    Builder b(*mesh);
+    Builder b(*mesh, coarse ? kShadowSegments : kRoundSegments);
     switch (shape) {
         case MeshShape::Box: buildBox(b); break;
-        case MeshShape::RoundedBox: buildRoundedBox(b); break;
-        case MeshShape::Sphere: buildSphere(b, 6, 0.5f); break;
+        case MeshShape::RoundedBox: coarse ? buildBox(b) : buildRoundedBox(b); break;
+        case MeshShape::Sphere: buildSphere(b, coarse ? 4 : 6, 0.5f); break;
         case MeshShape::Cylinder:
             buildLathe(b, 1, [](float) { return 0.5f; }, [](float t) { return t - 0.5f; });
             buildCap(b, 0.5f, 0.5f);
@@ -225,6 +232,13 @@ std::shared_ptr<const Mesh> Mesh::primitive(MeshShape shape) {
     static std::array<std::shared_ptr<const Mesh>, enumNames(MeshShape{}).size()> cache;
     auto& slot = cache[static_cast<std::size_t>(shape)];
     if (!slot) slot = build(shape);
+    return slot;
+}
+
+std::shared_ptr<const Mesh> Mesh::shadowPrimitive(MeshShape shape) {
+    static std::array<std::shared_ptr<const Mesh>, enumNames(MeshShape{}).size()> cache;
+    auto& slot = cache[static_cast<std::size_t>(shape)];
+    if (!slot) slot = build(shape, true);
     return slot;
 }
 

@@ -49,8 +49,14 @@ public:
     // The shared mesh of a primitive shape, built on first use.
     static std::shared_ptr<const Mesh> primitive(MeshShape shape);
     static std::shared_ptr<Mesh> build(MeshShape shape);
+    // A coarser stand-in of a primitive for the shadow map, which cannot show
+    // the rounding: a rounded box casts a box's shadow, round shapes have
+    // fewer sides. Same size and pose, so the shadow still fits the object.
+    static std::shared_ptr<const Mesh> shadowPrimitive(MeshShape shape);
 
 private:
+    static std::shared_ptr<Mesh> build(MeshShape shape, bool coarse);
+
     std::uint64_t id_;
 };
 

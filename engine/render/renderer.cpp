@@ -212,10 +212,18 @@ struct GpuTexture {
     GLuint id = 0;
 };
 
-// Draws that share a mesh, with their instances; shadow casters come first.
+// Draws that share a mesh, with their instances.
 struct MeshBatch {
     std::shared_ptr<const Mesh> mesh;
-    std::vector<MeshInstance> casters, others;
+    std::vector<MeshInstance> instances;
+    float nearest = 0.f;    // squared camera distance of the nearest instance
+    std::size_t first = 0;  // of its instances in the frame's instance buffer
+};
+
+// What one frame draws: opaque and blended meshes, and the shadow casters
+// drawn with their coarse stand-ins.
+struct MeshBatches {
+    std::vector<MeshBatch> opaque, blended, shadow;
 };
 
 struct SpriteBatch {
@@ -392,23 +400,41 @@ namespace {
 
 // ---- Gathering -----------------------------------------------------------
 
-void gatherMeshes(std::vector<MeshBatch>& opaque, std::vector<MeshBatch>& blended) {
-    std::unordered_map<std::uint64_t, std::size_t> opaqueIndex, blendedIndex;
+void addInstance(std::vector<MeshBatch>& batches, std::unordered_map<std::uint64_t, std::size_t>& index,
+                 const std::shared_ptr<const Mesh>& mesh, const MeshInstance& instance) {
+    auto [it, fresh] = index.try_emplace(mesh->id(), batches.size());
+    if (fresh) batches.push_back({mesh, {}, 0.f, 0});
+    batches[it->second].instances.push_back(instance);
+}
+
+MeshBatches gatherMeshes(const glm::vec3& eye) {
+    MeshBatches out;
+    std::unordered_map<std::uint64_t, std::size_t> opaqueIndex, blendedIndex, shadowIndex;
     for (MeshRenderer* r : MeshRenderer::all()) {
         std::shared_ptr<const Mesh> mesh = r->mesh();
         if (!mesh || mesh->indices.empty()) continue;
         const Material& m = r->materialOrDefault();
         const bool transparent = m.transparent();
-        auto& index = transparent ? blendedIndex : opaqueIndex;
-        auto& batches = transparent ? blended : opaque;
-        auto [it, fresh] = index.try_emplace(mesh->id(), batches.size());
-        if (fresh) batches.push_back({mesh, {}, {}});
-        MeshBatch& batch = batches[it->second];
-        MeshInstance instance{r->transform().localToWorld(),
-                              {m.baseColor.r, m.baseColor.g, m.baseColor.b, std::clamp(m.alpha, 0.f, 1.f)},
-                              {m.emissive.r, m.emissive.g, m.emissive.b, m.smooth ? 1.f : 0.f}};
-        (r->castShadows && !transparent ? batch.casters : batch.others).push_back(instance);
+        const MeshInstance instance{r->transform().localToWorld(),
+                                    {m.baseColor.r, m.baseColor.g, m.baseColor.b, std::clamp(m.alpha, 0.f, 1.f)},
+                                    {m.emissive.r, m.emissive.g, m.emissive.b, m.smooth ? 1.f : 0.f}};
+        addInstance(transparent ? out.blended : out.opaque, transparent ? blendedIndex : opaqueIndex, mesh, instance);
+        if (r->castShadows && !transparent) addInstance(out.shadow, shadowIndex, r->shadowMesh(), instance);
     }
+    // Opaque surfaces near to far, so the depth test rejects hidden pixels
+    // before they are shaded (the ground, drawn last, is mostly covered).
+    auto distance = [&eye](const MeshInstance& i) {
+        const glm::vec3 d = glm::vec3(i.model[3]) - eye;
+        return glm::dot(d, d);
+    };
+    for (MeshBatch& b : out.opaque) {
+        std::sort(b.instances.begin(), b.instances.end(),
+                  [&](const MeshInstance& x, const MeshInstance& y) { return distance(x) < distance(y); });
+        b.nearest = distance(b.instances.front());
+    }
+    std::sort(out.opaque.begin(), out.opaque.end(),
+              [](const MeshBatch& x, const MeshBatch& y) { return x.nearest < y.nearest; });
+    return out;
 }
 
 struct SpriteGatherer {
@@ -511,8 +537,7 @@ void Renderer::render() {
     const glm::vec3 sunDirection =
         sun->objectPtr() ? glm::normalize(sun->transform().forward()) : glm::normalize(glm::vec3(0.4f, -1.f, 0.6f));
 
-    std::vector<MeshBatch> opaque, blended;
-    gatherMeshes(opaque, blended);
+    MeshBatches meshes = gatherMeshes(camera->transform().position());
 
     // The shadow map covers a square around where the camera looks at the
     // ground, snapped to whole texels so shadows do not shimmer as it moves.
@@ -533,36 +558,32 @@ void Renderer::render() {
 
     // One upload of every instance; draws point into it.
     std::vector<MeshInstance> all;
-    struct Range {
-        std::size_t first, casters, count;
-    };
-    std::vector<Range> opaqueRanges, blendedRanges;
-    for (auto* list : {&opaque, &blended})
+    for (auto* list : {&meshes.shadow, &meshes.opaque, &meshes.blended})
         for (MeshBatch& b : *list) {
-            Range r{all.size(), b.casters.size(), b.casters.size() + b.others.size()};
-            all.insert(all.end(), b.casters.begin(), b.casters.end());
-            all.insert(all.end(), b.others.begin(), b.others.end());
-            (list == &opaque ? opaqueRanges : blendedRanges).push_back(r);
+            b.first = all.size();
+            all.insert(all.end(), b.instances.begin(), b.instances.end());
         }
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(MeshInstance)), all.data(), GL_STREAM_DRAW);
 
-    auto drawBatch = [&](const MeshBatch& batch, std::size_t first, std::size_t count) {
-        if (count == 0) return;
-        GpuMesh& m = g.mesh(batch.mesh);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-        const std::size_t base = first * sizeof(MeshInstance);
-        for (GLuint column = 0; column < 4; ++column)
-            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                                  reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<void*>(base + offsetof(MeshInstance, emissive)));
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
-        ++stats_.drawCalls;
-        stats_.triangles += std::int64_t(m.indexCount / 3) * std::int64_t(count);
+    auto drawBatches = [&](const std::vector<MeshBatch>& list) {
+        for (const MeshBatch& batch : list) {
+            const std::size_t count = batch.instances.size();
+            GpuMesh& m = g.mesh(batch.mesh);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+            const std::size_t base = batch.first * sizeof(MeshInstance);
+            for (GLuint column = 0; column < 4; ++column)
+                glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                      reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
+            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<void*>(base + offsetof(MeshInstance, emissive)));
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+            ++stats_.drawCalls;
+            stats_.triangles += std::int64_t(m.indexCount / 3) * std::int64_t(count);
+        }
     };
 
     // Shadow pass: back faces only, so lit faces do not shadow themselves.
@@ -577,7 +598,7 @@ void Renderer::render() {
         glCullFace(GL_FRONT);
         glUseProgram(g.shadowProgram);
         glUniformMatrix4fv(uniform(g.shadowProgram, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        for (std::size_t i = 0; i < opaque.size(); ++i) drawBatch(opaque[i], opaqueRanges[i].first, opaqueRanges[i].casters);
+        drawBatches(meshes.shadow);
     }
 
     // Main pass.
@@ -606,19 +627,15 @@ void Renderer::render() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
     glUniform1i(uniform(mp, "uShadowMap"), 0);
-    for (std::size_t i = 0; i < opaque.size(); ++i) {
-        drawBatch(opaque[i], opaqueRanges[i].first, opaqueRanges[i].count);
-        stats_.meshInstances += int(opaqueRanges[i].count);
-    }
+    for (const MeshBatch& b : meshes.opaque) stats_.meshInstances += int(b.instances.size());
+    drawBatches(meshes.opaque);
 
     // Blended meshes, then sprites: depth tested, not written.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (std::size_t i = 0; i < blended.size(); ++i) {
-        drawBatch(blended[i], blendedRanges[i].first, blendedRanges[i].count);
-        stats_.meshInstances += int(blendedRanges[i].count);
-    }
+    for (const MeshBatch& b : meshes.blended) stats_.meshInstances += int(b.instances.size());
+    drawBatches(meshes.blended);
 
     SpriteGatherer sprites{[&g](const std::string& name, const Object& owner) { return g.picture(name, owner); },
                            glm::vec3(glm::inverse(view)[0]), glm::vec3(glm::inverse(view)[1]), ct.position(), {}, {}};
