@@ -10,6 +10,8 @@
 namespace game {
 namespace {
 constexpr int TARGET_FRAME_RATE = 60;
+// The start-up object that built the game; the systems exist once per run.
+engine::Handle<GamePreloader> g_running;
 }  // namespace
 
 void GamePreloader::describe(engine::Fields<GamePreloader>& f) {
@@ -19,6 +21,8 @@ void GamePreloader::describe(engine::Fields<GamePreloader>& f) {
 }
 
 void GamePreloader::awake() {
+    if (GamePreloader* running = g_running.get(); running && running != this) return;
+    g_running = this;
     // 1.
     _attributionClient->Start();
     // 2.

@@ -4,7 +4,9 @@
 // at once), keeps itself across scene loads and builds GameSystem; from then
 // on it forwards the frame, physics-step and late ticks to the game flow. It
 // is the routine runner of every system and level object, so their routines
-// survive scene loads.
+// survive scene loads. The game is built once per run: a start-up object made
+// while another one lives (scene 0 loaded again) stays inert and goes with
+// its scene.
 #include <memory>
 
 #include "engine/core/object.h"

@@ -115,6 +115,15 @@ TEST_F(FlowTest, FreshStartLoadsTheFirstLevelAndTheBoardPhaseOwnsTheMoneyKey) {
     const int inBattle = wallet.CurrentMoney();
     RunFrames(3);
     EXPECT_EQ(wallet.CurrentMoney(), inBattle) << "no money key during the battle";
+
+    // Scene 0 again: the game is not built twice.
+    engine_.scenes().loadScene(0);
+    RunFrames(2);
+    const auto preloaders = engine_.scenes().findObjectsOfType<GamePreloader>();
+    EXPECT_EQ(preloaders.size(), 2u) << "the kept one and the one of the new scene 0";
+    for (const GamePreloader* found : preloaders)
+        EXPECT_EQ(found->GetGameSystem() != nullptr, found == preloader);
+    EXPECT_EQ(attribution.StartCount(), 1);
 }
 
 }  // namespace
