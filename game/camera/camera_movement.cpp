@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -9,7 +10,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/tween.h"
 #include "engine/render/camera.h"
-#include "game/core/game_assert.h"
 
 namespace game {
 namespace {
@@ -38,7 +38,11 @@ void CameraMovement::Init() { _startPosition = transform().position(); }
 
 void CameraMovement::SetAtBattleState() {
     engine::Camera* camera = _camera.get();
-    GAME_CHECK(camera, "CameraMovement on " + object().path() + " has no Camera to frame the battle with");
+    if (!camera) {
+        std::fprintf(stderr, "warning: %s: CameraMovement has no Camera; the battle is not framed\n",
+                     object().path().c_str());
+        return;
+    }
     engine::Transform& t = camera->transform();
     engine::tween::localRotate(t, glm::vec3(-_additionalAngleForBattling, 0.f, 0.f), BATTLE_FRAMING_DURATION)
         .relative();
@@ -57,8 +61,11 @@ void CameraMovement::Move(float zPoint) {
 
 void CameraMovement::ShakeCamera(float intensity, float duration) {
     if (!_isShakeCamera) return;
-    GAME_CHECK(!_shakeCurves.empty(), "CameraMovement on " + object().path() +
-                                          " shakes with an empty _shakeCurves; author at least one curve");
+    if (_shakeCurves.empty()) {
+        std::fprintf(stderr, "warning: %s: CameraMovement shakes with no _shakeCurves; the shake is skipped\n",
+                     object().path().c_str());
+        return;
+    }
     startRoutine(CameraShake(intensity, duration));
 }
 

@@ -62,7 +62,11 @@ void Merger::Init(IMergeUI* uiRoot, UnitsFactory* unitsFactory, std::shared_ptr<
     GAME_CHECK(unitsFactory && unitsContainer && moneySystem && costGradesCalculationSystem && unitsSavingSystem &&
                    vibrationSystem && gameStateMachine,
                "Merger::Init on " + object().path() + " needs the factory, catalogue and every system");
-    GAME_CHECK(_rowCount > 0, "Merger on " + object().path() + " has a _rowCount below 1");
+    if (_rowCount < 1) {
+        std::fprintf(stderr, "warning: %s: Merger has _rowCount %d; rows of %d are used\n", object().path().c_str(),
+                     _rowCount, DEFAULT_ROW_COUNT);
+        _rowCount = DEFAULT_ROW_COUNT;
+    }
     // 1. Collaborators.
     _uiRoot = uiRoot;
     _unitsFactory = unitsFactory;

@@ -44,6 +44,7 @@ class Merger : public engine::Component {
     ENGINE_REFLECTED(Merger)
 public:
     using ParticlesContainer = game::ParticlesContainer;
+    static constexpr int DEFAULT_ROW_COUNT = 4;
 
     struct CellsReturnData {
         int CellsAmount = 0;
@@ -140,7 +141,7 @@ private:
     std::shared_ptr<const engine::Prefab> _unitsCanBeMerged;
     std::shared_ptr<const engine::Prefab> _mergedEffect;
     std::shared_ptr<const engine::Prefab> _destroyedEffect;
-    int _rowCount = 4;
+    int _rowCount = DEFAULT_ROW_COUNT;
     bool _isOverrideSpawningUnit = false;
     UnitType _overrideUnitType = UnitType::Soldier;
     int _overrideUnitGrade = 0;
