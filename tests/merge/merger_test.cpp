@@ -28,6 +28,34 @@ public:
     void EnterBattle() override {}
 };
 
+// ---- cells --------------------------------------------------------------------------
+
+TEST_F(MergerTest, CellTileAnimations) {
+    BuildField(4, 4, {0});
+    Cell& locked = CellAt(1);
+    locked.Init();
+    EXPECT_EQ(TileOf(1).getComponent<engine::PictureRenderer>()->picture, "locked");
+    locked.Activate();
+    EXPECT_FALSE(locked.IsLocked());
+    EXPECT_EQ(TileOf(1).getComponent<engine::PictureRenderer>()->picture, "tile");
+
+    UnitContainer* squad = factory->CreateUnit(UnitType::Tank, 0);
+    CellAt(0).AddUnit(squad, true);
+    EXPECT_EQ(squad->transform().localScale(), glm::vec3(0.f)) << "grows from nothing";
+    EXPECT_EQ(squad->transform().position(), CellAt(0).GetUnitPosition());
+    RunFrames(25);
+    EXPECT_NEAR(squad->transform().localScale().x, 1.f, 1e-4f);
+
+    CellAt(2).SetActiveCellVisible(false, 0.f);
+    EXPECT_FALSE(TileOf(2).activeSelf()) << "at once with 0";
+    CellAt(3).SetActiveCellVisible(false, 1.f);
+    RunFrames(25);
+    EXPECT_TRUE(TileOf(3).activeSelf()) << "shrinking over the duration";
+    RunFrames(30);
+    EXPECT_FALSE(TileOf(3).activeSelf());
+    EXPECT_EQ(TileOf(3).transform().localScale(), glm::vec3(0.f));
+}
+
 // ---- hidden rows -----------------------------------------------------------------
 
 struct RowCase {
