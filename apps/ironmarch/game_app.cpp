@@ -148,11 +148,11 @@ int runGame(const Options& options) {
             return fail(e.what());
         }
     }
-    if (!loadFirstScene(engine, content, options.demo)) return fail("cannot start: the content is incomplete");
-
     // Scripted and headless runs step a fixed 1/60 s so they replay exactly;
     // a played window follows the real clock.
     const bool fixedStep = options.headless || script;
+    engine.scenes().setDeterministicLoads(fixedStep);
+    if (!loadFirstScene(engine, content, options.demo)) return fail("cannot start: the content is incomplete");
     Uint64 last = SDL_GetPerformanceCounter();
     try {
         for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {

@@ -111,6 +111,7 @@ void SceneManager::pollAsyncLoads() {
     // Deliver in request order; a later load waits for an earlier one.
     while (!asyncLoads_.empty()) {
         auto load = asyncLoads_.front();
+        if (deterministicLoads_) load->prepared_.wait();
         if (load->prepared_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         asyncLoads_.erase(asyncLoads_.begin());
         replaceScenes(infoAt(load->buildIndex_), load->prepared_.get());

@@ -95,6 +95,10 @@ public:
     void loadScene(int buildIndex);
     void loadScene(const std::string& name);
     std::shared_ptr<AsyncSceneLoad> loadSceneAsync(int buildIndex);
+    // Fixed-step runs (tests, input scripts) must replay exactly, so there an
+    // asynchronous load waits for its preparation at the next frame start
+    // instead of finishing after however many frames the worker needed.
+    void setDeterministicLoads(bool deterministic) { deterministicLoads_ = deterministic; }
 
     // Marks a root object to survive scene loads.
     void dontDestroyOnLoad(Object& object);
@@ -134,6 +138,7 @@ private:
     std::vector<std::unique_ptr<Scene>> unloading_;
     int pendingLoad_ = -1;
     std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
+    bool deterministicLoads_ = false;
 };
 
 }  // namespace engine
