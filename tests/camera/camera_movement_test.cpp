@@ -72,9 +72,12 @@ TEST_F(CameraMovementTest, FollowsDepthOnlyForwardAndOutsideTheDeadZone) {
 }
 
 TEST_F(CameraMovementTest, BattleFramingIsRelativeAndAddsUp) {
+    const glm::vec3 up = camera->transform().up();
+    const glm::vec3 start = camera->transform().localPosition();
     movement->SetAtBattleState();
     Run(50);
     EXPECT_NEAR(camera->transform().localEulerAngles().x, 20.f, 0.01f);
+    EXPECT_LT(glm::length(camera->transform().localPosition() - (start + up)), 1e-4f) << "lifted by its own up";
     movement->SetAtBattleState();
     Run(50);
     EXPECT_NEAR(camera->transform().localEulerAngles().x, 10.f, 0.01f);
