@@ -14,6 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/ray.h"
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
@@ -27,11 +28,6 @@ class RigidBody;
 using LayerMask = std::uint32_t;
 inline constexpr LayerMask kAllLayers = ~LayerMask{0};
 constexpr LayerMask layerBit(int layer) { return LayerMask{1} << layer; }
-
-struct Ray {
-    glm::vec3 origin{0.f};
-    glm::vec3 direction{0.f, 0.f, 1.f};  // normalised by the queries
-};
 
 struct RaycastHit {
     Object* object = nullptr;

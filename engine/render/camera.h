@@ -6,15 +6,10 @@
 
 #include "engine/core/color.h"
 #include "engine/core/object.h"
+#include "engine/core/ray.h"
 #include "engine/render/live_list.h"
 
 namespace engine {
-
-struct Ray {
-    glm::vec3 origin{0.f};
-    glm::vec3 direction{0.f, 0.f, 1.f};  // unit length
-    glm::vec3 at(float distance) const { return origin + direction * distance; }
-};
 
 class Camera final : public Component {
     ENGINE_REFLECTED(Camera)
