@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/prefs/prefs_store.h"
+#include "game/progress/money_system.h"
 #include "game/progress/prefs_container.h"
 
 namespace game {
@@ -30,9 +31,25 @@ int CostGradesCalculationSystem::GetNextUnitCost() const { return Price(100, 100
 
 int CostGradesCalculationSystem::GetNextCellCost() const { return Price(300, 500, PrefsContainer::CELLS_BOUGHT_AMOUNT); }
 
-void CostGradesCalculationSystem::UnitBought() { Increment(PrefsContainer::UNITS_BOUGHT_AMOUNT); }
+void CostGradesCalculationSystem::Init(IMergeUI* uiRoot, const MoneySystem* moneySystem) {
+    _uiRoot = uiRoot;
+    _moneySystem = moneySystem;
+}
 
-void CostGradesCalculationSystem::CellBought() { Increment(PrefsContainer::CELLS_BOUGHT_AMOUNT); }
+void CostGradesCalculationSystem::UnitBought() {
+    Increment(PrefsContainer::UNITS_BOUGHT_AMOUNT);
+    RefreshMergePanel();
+}
+
+void CostGradesCalculationSystem::CellBought() {
+    Increment(PrefsContainer::CELLS_BOUGHT_AMOUNT);
+    RefreshMergePanel();
+}
+
+void CostGradesCalculationSystem::RefreshMergePanel() const {
+    IMergeUI* ui = _uiRoot.get();
+    if (ui && _moneySystem) ui->UpdateMoneyTextValues(_moneySystem->CurrentMoney());
+}
 
 int CostGradesCalculationSystem::GetMoneyForCurrentLevel() const {
     return Price(LevelBase() + 100, 92, PrefsContainer::LEVELS_PASSED_AMOUNT);
