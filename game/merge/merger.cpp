@@ -10,7 +10,7 @@
 #include "game/camera/camera_movement.h"
 #include "game/core/game_assert.h"
 #include "game/feedback/vibration_system.h"
-#include "game/merge/idle_board_interaction.h"
+#include "game/merge/merging_state_machine.h"
 #include "game/merge/units_factory.h"
 #include "game/progress/cost_grades_calculation_system.h"
 #include "game/progress/money_system.h"
@@ -80,9 +80,17 @@ void Merger::Init(IMergeUI* uiRoot, UnitsFactory* unitsFactory, std::shared_ptr<
     _audioSystem = audioSystem;
     // 2. Hint effects.
     _particles = std::make_unique<ParticlesContainer>(_currentUsingUnitParticle, _unitCanBeMerged, _unitsCanBeMerged);
-    // 3.-4. The finger raycaster and the drag-and-merge machine: a machine
-    // given before Init is kept; otherwise the board runs without dragging.
-    if (!_mergingStateMachine) _mergingStateMachine = std::make_unique<IdleBoardInteraction>();
+    // 3.-4. The finger raycaster and the drag-and-merge machine (a machine
+    // given before Init is kept). Its idle state hears OnUnitAdded from now
+    // on, so the first field's squads reach it.
+    if (!_mergingStateMachine) {
+        auto raycaster = std::make_unique<CellDragAndDropRaycaster>(
+            cameraMovement ? cameraMovement->Camera() : nullptr, static_cast<engine::LayerMask>(_raycastMask),
+            static_cast<engine::LayerMask>(_dragRaycastingMap));
+        _mergingStateMachine = std::make_unique<MergingStateMachine>(
+            *this, std::move(raycaster), _dragBorders.get(), _destroyingPlace.get(), _particles.get(),
+            _vibrationSystem);
+    }
     // 5. Cells.
     for (const auto& cell : _cells)
         if (Cell* c = cell.get()) c->Init();
