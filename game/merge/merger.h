@@ -73,6 +73,7 @@ public:
 
     // The drag-and-merge machine the field drives; Init starts it idle.
     void SetBoardInteraction(std::unique_ptr<IBoardInteraction> interaction);
+    const IBoardInteraction* BoardInteraction() const { return _mergingStateMachine.get(); }
     bool IsCanStartGame() const;
     std::vector<Cell*> GetCellsArray() const;
     int RowCount() const { return _rowCount; }

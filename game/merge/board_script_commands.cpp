@@ -1,0 +1,134 @@
+#include "game/merge/board_script_commands.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/platform/input/input.h"
+#include "engine/platform/input/input_script.h"
+#include "engine/render/camera.h"
+#include "game/merge/cell.h"
+#include "game/merge/merger.h"
+
+namespace game {
+
+namespace {
+
+using WorldPoint = std::function<glm::vec3()>;
+
+std::string At(const engine::ScriptLine& line) {
+    return "line " + std::to_string(line.lineNumber) + " (" + line.command + ")";
+}
+
+glm::vec2 ToScreen(const engine::ScriptLine& line, const glm::vec3& world) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) throw engine::ScriptError(At(line) + ": no camera draws, so a world point has no screen point");
+    const glm::vec3 screen = camera->worldToScreenPoint(world);
+    if (screen.z <= 0.f) throw engine::ScriptError(At(line) + ": the world point is behind the main camera");
+    return {screen.x, screen.y};
+}
+
+glm::vec3 Vec(const engine::ScriptLine& line, std::size_t first) {
+    return {engine::InputScript::number(line, first), engine::InputScript::number(line, first + 1),
+            engine::InputScript::number(line, first + 2)};
+}
+
+float Seconds(const engine::ScriptLine& line, std::size_t index) {
+    const float seconds = engine::InputScript::number(line, index);
+    if (seconds < 0.f) throw engine::ScriptError(At(line) + ": SECONDS must be 0 or more");
+    return seconds;
+}
+
+Merger& Field(const engine::ScriptLine& line) {
+    Merger* merger = engine::Engine::current().scenes().findObjectOfType<Merger>();
+    if (!merger) throw engine::ScriptError(At(line) + ": no merge field in the loaded scenes");
+    return *merger;
+}
+
+WorldPoint CellPoint(const engine::ScriptLine& line, std::size_t index) {
+    const std::string& text = line.args.at(index);
+    std::size_t used = 0;
+    int cellIndex = -1;
+    try {
+        cellIndex = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    const std::vector<Cell*> cells = Field(line).GetCellsArray();
+    if (used != text.size() || cellIndex < 0 || cellIndex >= static_cast<int>(cells.size()) ||
+        !cells[static_cast<std::size_t>(cellIndex)])
+        throw engine::ScriptError(At(line) + ": \"" + text + "\" is no cell of the field (0.." +
+                                  std::to_string(cells.size()) + ")");
+    const engine::Handle<Cell> cell(cells[static_cast<std::size_t>(cellIndex)]);
+    return [cell, fallback = cell->GetUnitPosition()] {
+        const Cell* alive = cell.get();
+        return alive ? alive->GetUnitPosition() : fallback;
+    };
+}
+
+WorldPoint DestroyPlacePoint(const engine::ScriptLine& line) {
+    DestroyingPlace* place = Field(line).GetDestroyingPlace();
+    if (!place) throw engine::ScriptError(At(line) + ": the merge field has no destroy place");
+    const engine::Handle<DestroyingPlace> handle(place);
+    return [handle, fallback = place->transform().position()] {
+        const DestroyingPlace* alive = handle.get();
+        return alive ? alive->transform().position() : fallback;
+    };
+}
+
+// Press at the start, a straight move in screen space between the two world
+// points' projections over the duration, release at the end. The points are
+// projected again every frame, so a moving camera is followed.
+class WorldDrag final : public engine::ScriptAction {
+public:
+    WorldDrag(engine::Input& input, engine::ScriptLine line, WorldPoint from, WorldPoint to, float seconds)
+        : _input(input), _line(std::move(line)), _from(std::move(from)), _to(std::move(to)), _seconds(seconds) {
+        _input.pointerDown(ToScreen(_line, _from()));
+    }
+
+    bool tick(double now) override {
+        const double progress = _seconds > 0.f ? (now - _line.time) / _seconds : 1.0;
+        if (progress >= 1.0 - 1e-9) {
+            const glm::vec2 end = ToScreen(_line, _to());
+            _input.pointerMove(end);
+            _input.pointerUp(end);
+            return true;
+        }
+        const float t = static_cast<float>(progress);
+        _input.pointerMove(ToScreen(_line, _from()) * (1.f - t) + ToScreen(_line, _to()) * t);
+        return false;
+    }
+
+private:
+    engine::Input& _input;
+    engine::ScriptLine _line;
+    WorldPoint _from, _to;
+    float _seconds;
+};
+
+}  // namespace
+
+void AddBoardScriptCommands(engine::InputScript& script, engine::Input& input) {
+    engine::Input* in = &input;
+    script.addCommand("press-world", 3, [in](const engine::ScriptLine& line) {
+        in->pointerDown(ToScreen(line, Vec(line, 0)));
+        return std::unique_ptr<engine::ScriptAction>();
+    });
+    script.addCommand("drag-world", 7, [in](const engine::ScriptLine& line) -> std::unique_ptr<engine::ScriptAction> {
+        const glm::vec3 from = Vec(line, 0), to = Vec(line, 3);
+        return std::make_unique<WorldDrag>(*in, line, [from] { return from; }, [to] { return to; }, Seconds(line, 6));
+    });
+    script.addCommand("drag-cell", 3, [in](const engine::ScriptLine& line) -> std::unique_ptr<engine::ScriptAction> {
+        return std::make_unique<WorldDrag>(*in, line, CellPoint(line, 0), CellPoint(line, 1), Seconds(line, 2));
+    });
+    script.addCommand("drag-cell-destroy", 2,
+                      [in](const engine::ScriptLine& line) -> std::unique_ptr<engine::ScriptAction> {
+                          return std::make_unique<WorldDrag>(*in, line, CellPoint(line, 0), DestroyPlacePoint(line),
+                                                             Seconds(line, 1));
+                      });
+}
+
+}  // namespace game
