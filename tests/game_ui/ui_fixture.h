@@ -1,0 +1,72 @@
+#pragma once
+// The shipped interface-root template loaded through the content library and
+// initialised with real progress systems over a fresh preference store, and
+// a board of plain cells the cells mediator reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/assets/assets.h"
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+#include "game/merge/merger.h"
+#include "game/merge/units_container.h"
+#include "game/progress/cost_grades_calculation_system.h"
+#include "game/progress/money_system.h"
+#include "game/progress/ui_cells_mediator_system.h"
+#include "game/ui/merge_panel.h"
+#include "game/ui/new_unit_panel.h"
+#include "game/ui/ui_root.h"
+
+namespace game::testing {
+
+// Writes an authored field by its reflected name.
+template <class V>
+void SetField(engine::Reflected& target, const std::string& name, V value) {
+    const auto* field = target.typeInfo().field(name);
+    ASSERT_NE(field, nullptr) << name;
+    *static_cast<V*>(field->address(&target)) = std::move(value);
+}
+template <class V>
+V GetField(const engine::Reflected& target, const std::string& name) {
+    const auto* field = target.typeInfo().field(name);
+    EXPECT_NE(field, nullptr) << name;
+    return field ? *static_cast<const V*>(field->address(const_cast<engine::Reflected*>(&target))) : V{};
+}
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A board of `cells` cells; the first `open` are unlocked and the first
+    // `occupied` of those hold a squad.
+    void BuildBoard(int cells, int open, int occupied);
+    // Instantiates the shipped template and runs UIRoot::Init.
+    void BuildRoot();
+    void RunFrames(int count, float delta = 0.02f);
+
+    engine::Object& Find(const std::string& path) const;
+    template <class T>
+    T& Get(const std::string& path) const {
+        T* component = Find(path).getComponent<T>();
+        EXPECT_NE(component, nullptr) << path;
+        return *component;
+    }
+
+    engine::Engine engine_;
+    std::filesystem::path dir_;
+    engine::ContentLibrary* library = nullptr;
+    std::shared_ptr<UnitsContainer> catalogue;
+    std::unique_ptr<MoneySystem> money;
+    std::unique_ptr<CostGradesCalculationSystem> prices;
+    std::unique_ptr<UICellsMediatorSystem> cells;
+    Merger* board = nullptr;
+    UIRoot* root = nullptr;
+    MergePanel* merge = nullptr;
+    NewUnitPanel* newUnit = nullptr;
+};
+
+}  // namespace game::testing
