@@ -129,7 +129,7 @@ TEST_F(UiTest, EntranceAnimationSlidesInAndFreesTheBattleButtonAfterASecond) {
     EXPECT_TRUE(battle.interactable);
     RunFrames(10);  // the battle button and the map finish after 1.25 and 1.35 s
     EXPECT_NEAR(battleRect.position.y, authoredBattle.y, 1e-3f);
-    EXPECT_NEAR(cellRect.position.y, 330.f, 1e-3f);
+    EXPECT_NEAR(cellRect.position.y, 365.f, 1e-3f);
     EXPECT_NEAR(mapRect.scale.x, 1.f, 1e-4f);
 
     // Back from the pause screen: usable at once, wherever the slide was.
@@ -244,11 +244,11 @@ TEST_F(UiTest, ProgressMapShowsThePlaceInTheGroupOfFive) {
     BuildRoot();
     auto& map = Get<MapProgressPanel>("MergePanel/ProgressMap");
     const MapCase cases[] = {
-        {0, {"star", "", "", "", ""}, "1", "5", 0.f},
-        {7, {"coin", "coin", "star", "", ""}, "6", "10", 0.5f},
-        {10, {"star", "", "", "", ""}, "11", "15", 0.f},
+        {0, {"star", "circle", "circle", "circle", "circle"}, "1", "5", 0.f},
+        {7, {"coin", "coin", "star", "circle", "circle"}, "6", "10", 0.5f},
+        {10, {"star", "circle", "circle", "circle", "circle"}, "11", "15", 0.f},
         {14, {"coin", "coin", "coin", "coin", "star"}, "11", "15", 1.f},
-        {-3, {"star", "", "", "", ""}, "1", "5", 0.f},  // a damaged store reads as none passed
+        {-3, {"star", "circle", "circle", "circle", "circle"}, "1", "5", 0.f},  // a damaged store reads as none passed
     };
     for (const MapCase& c : cases) {
         SCOPED_TRACE(c.passed);

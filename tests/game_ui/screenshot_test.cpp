@@ -141,6 +141,7 @@ TEST_F(ScreenshotTest, MergePanel) {
     BuildBoard(6, 3, 1);
     money->AddMoney(1250);
     BuildRoot();
+    root->UpdateMoneyTextValues(money->CurrentMoney());  // as the level wiring does
     RunFrames(70);
     auto pixels = Shoot("merge_panel_540x960.png");
     // The battle button's orange, the squad button's green, the pause blue.
