@@ -16,6 +16,8 @@
 #include "game/progress/money_system.h"
 #include "game/progress/ui_cells_mediator_system.h"
 #include "game/progress/units_saving_system.h"
+#include "game/ui/ui_panel.h"
+#include "game/ui/ui_root.h"
 
 namespace game {
 
@@ -44,15 +46,32 @@ void LoadLevelState::InitLevel() {
     else std::fprintf(stderr, "error: scene \"%s\" has no CameraMovement; the board plays without one\n", sceneName.c_str());
     // 6. The merge field.
     Merger* merger = scenes.findObjectOfType<Merger>();
-    // 7. The interface root, made from its template for this level. Its own
-    //    Init with the systems joins here with the interface root.
+    // 7. The interface root, made from its template for this level, set up
+    //    with the game's systems; it shows the merge panel.
     IMergeUI* uiRoot = nullptr;
     if (_c.uiRootPrefab) {
         engine::Object* root = engine::Engine::current().instantiate(_c.uiRootPrefab->root());
         uiRoot = root->getComponentInChildren<IMergeUI>(true);
     }
-    // 8. The price system reaches the merge panel through the field, which
-    //    refreshes the prices after every purchase.
+    if (auto* root = dynamic_cast<UIRoot*>(uiRoot)) {
+        UISystems systems;
+        systems.moneySystem = &_c.moneySystem;
+        systems.unitsContainer = _c.unitsContainer;
+        systems.timeScaleSystem = &_c.timeScaleSystem;
+        systems.gameStateMachine = &_c.stateMachine;
+        systems.vibrationSystem = &_c.vibrationSystem;
+        systems.camera = cameraMovement;
+        systems.levelsLoadingSystem = &_c.levelsLoadingSystem;
+        systems.curtain = _c.curtain;
+        systems.costGradesCalculationSystem = &_c.costGradesCalculationSystem;
+        systems.globalStateMachine = &_c.stateMachine;
+        systems.uiCellsMediatorSystem = &_c.uiCellsMediatorSystem;
+        root->Init(systems);
+    } else if (!uiRoot) {
+        std::fprintf(stderr, "error: the start-up object's _uiRootPrefab gives no UIRoot; the level has no interface\n");
+    }
+    // 8. The price system redraws the merge panel after each purchase.
+    _c.costGradesCalculationSystem.Init(uiRoot, &_c.moneySystem);
     // 9.-14. The rocket ability with its timer, raycaster and data, and the
     //        battle controller's Init, join here with the battle.
     // 15. The units factory.

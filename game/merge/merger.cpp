@@ -272,7 +272,6 @@ void Merger::BuyNewUnit() {
     PlaySound(BoardSound::UI_DefaultButton, true);
     CreateRandomUnitOnCell(*empty.RandomCell, choice->first, choice->second);
     _costGradesCalculationSystem->UnitBought();
-    RefreshPrices();
 }
 
 void Merger::CreateRandomUnitOnCell(Cell& cell, UnitType type, int grade) {
@@ -299,7 +298,6 @@ void Merger::TryActivateNextCell() {
     _cells[static_cast<std::size_t>(bought)]->Activate();
     SaveCellsConfiguration();
     _costGradesCalculationSystem->CellBought();
-    RefreshPrices();
     const int count = static_cast<int>(_cells.size());
     const bool lastOfRow = (bought + 1) % _rowCount == 0;
     if (!lastOfRow || bought + 1 >= count) return;

@@ -99,6 +99,8 @@ Merger& BoardTest::BuildField(int cellCount, int rowCount, const std::vector<int
 }
 
 void BoardTest::InitField(Merger& field) {
+    // As the level wiring does: the price system redraws the panel after purchases.
+    prices->Init(ui, money.get());
     field.Init(ui, factory.get(), catalogue, nullptr, money.get(), prices.get(), saving.get(), vibration.get(),
                [this](UnitContainerList squads) { battles.push_back(std::move(squads)); }, nullptr);
 }
