@@ -69,35 +69,42 @@ void buildBox(Builder& b) {
         }
 }
 
-// A cube grid pushed out to a box with rounded (chamfered) edges: three
-// cells per face, the outer cells forming the bevel.
+// A box with chamfered edges: each face is inset by the bevel, each edge a
+// strip between its two faces and each corner a triangle (44 triangles).
+// Vertices carry their face's normal, so smooth shading rounds the bevels.
 void buildRoundedBox(Builder& b) {
-    constexpr int cells = 3;
     constexpr float radius = 0.12f;
     const float inner = 0.5f - radius;
-    auto place = [&](glm::vec3 p) {
-        const glm::vec3 core = glm::clamp(p, glm::vec3(-inner), glm::vec3(inner));
-        const glm::vec3 out = p - core;
-        const glm::vec3 dir = glm::length(out) > 1e-6f ? glm::normalize(out) : glm::normalize(p);
-        return std::pair{core + dir * radius, dir};
+    // The vertex of corner `signs` that lies on the face across `axis`.
+    std::array<std::array<std::uint32_t, 3>, 8> at{};
+    auto signsOf = [](int corner) {
+        return glm::vec3(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f);
     };
-    const std::array<float, cells + 1> stops{-0.5f, -inner, inner, 0.5f};
-    for (int axis = 0; axis < 3; ++axis)
-        for (float side : {-0.5f, 0.5f}) {
-            std::array<std::array<std::uint32_t, cells + 1>, cells + 1> grid{};
-            for (int i = 0; i <= cells; ++i)
-                for (int j = 0; j <= cells; ++j) {
-                    glm::vec3 p;
-                    p[axis] = side;
-                    p[(axis + 1) % 3] = stops[i];
-                    p[(axis + 2) % 3] = stops[j];
-                    auto [pos, normal] = place(p);
-                    grid[i][j] = b.vertex(pos, normal);
-                }
-            for (int i = 0; i < cells; ++i)
-                for (int j = 0; j < cells; ++j)
-                    b.quad(grid[i][j], grid[i + 1][j], grid[i + 1][j + 1], grid[i][j + 1]);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 s = signsOf(corner);
+        for (int axis = 0; axis < 3; ++axis) {
+            glm::vec3 p = s * (2.f * inner);
+            p[axis] = s[axis];
+            glm::vec3 n(0.f);
+            n[axis] = s[axis];
+            at[corner][axis] = b.vertex(p, n);
         }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = 1 << ((axis + 1) % 3), v = 1 << ((axis + 2) % 3), a = 1 << axis;
+        for (int side : {0, a}) {
+            // Face: the four corners on this side, around the face.
+            b.quad(at[side][axis], at[side | u][axis], at[side | u | v][axis], at[side | v][axis]);
+        }
+        // Edges along `axis`: between the faces across u and v at each of the four (u, v) corners.
+        for (int cu : {0, u})
+            for (int cv : {0, v}) {
+                const int c0 = cu | cv, c1 = cu | cv | a;
+                const int faceU = (axis + 1) % 3, faceV = (axis + 2) % 3;
+                b.quad(at[c0][faceU], at[c1][faceU], at[c1][faceV], at[c0][faceV]);
+            }
+    }
+    for (int corner = 0; corner < 8; ++corner) b.triangle(at[corner][0], at[corner][1], at[corner][2]);
 }
 
 // Rings around the y axis between two heights; `radiusAt(t)` and `heightAt(t)`

@@ -5,6 +5,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 
@@ -43,7 +44,12 @@ flat out vec4 vEmissive;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The inverse transpose up to scale is the cofactor matrix: three cross
+    // products instead of an inverse per vertex (the length is normalised
+    // away; the determinant's sign keeps mirrored normals pointing out).
+    mat3 m = mat3(aModel);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
     vLight = uLightViewProj * world;
     vColor = aColor;
     vEmissive = aEmissive;
@@ -72,13 +78,10 @@ float sunVisibility(float facing) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.004, 0.0015, facing);
-    // Four filtered taps (each compare is bilinear): soft edges at low cost.
-    float lit = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2(i % 2 == 0 ? -0.5 : 0.5, i < 2 ? -0.5 : 0.5) * uShadowTexel;
-        lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
-    }
-    return lit * 0.25;
+    // Two filtered taps half a texel apart on the diagonal (each compare is
+    // bilinear): nearly the softness of four at half the cost.
+    vec2 o = vec2(0.5, 0.5) * uShadowTexel;
+    return 0.5 * (texture(uShadowMap, vec3(p.xy - o, p.z - bias)) + texture(uShadowMap, vec3(p.xy + o, p.z - bias)));
 }
 void main() {
     // Facets: the true face normal from screen derivatives (dy x dx faces the
@@ -437,6 +440,21 @@ MeshBatches gatherMeshes(const glm::vec3& eye) {
     return out;
 }
 
+// Whether a primitive (inside the unit cube) posed by `model` lies wholly
+// outside the light's orthographic box sideways. Depth is not tested: casters
+// above the box's near plane still shadow what is inside.
+bool outsideLightBox(const glm::mat4& lightViewProj, const glm::mat4& model) {
+    const glm::vec4 centre = lightViewProj * model[3];
+    // The cube's half-diagonal, in light clip units along each side axis.
+    for (int axis = 0; axis < 2; ++axis) {
+        const glm::vec3 row(lightViewProj[0][axis], lightViewProj[1][axis], lightViewProj[2][axis]);
+        const float reach = 0.5f * (std::abs(glm::dot(row, glm::vec3(model[0]))) + std::abs(glm::dot(row, glm::vec3(model[1]))) +
+                                    std::abs(glm::dot(row, glm::vec3(model[2]))));
+        if (std::abs(centre[axis]) > 1.f + reach) return true;
+    }
+    return false;
+}
+
 struct SpriteGatherer {
     std::function<std::shared_ptr<const Texture>(const std::string&, const Object&)> pictureFor;
     glm::vec3 cameraRight, cameraUp, cameraPosition;
@@ -555,6 +573,11 @@ void Renderer::render() {
     const glm::vec2 offset = glm::vec2(snapped) - glm::floor(glm::vec2(snapped) / texel) * texel;
     lightView = glm::translate(glm::mat4(1.f), glm::vec3(-offset, 0.f)) * lightView;
     const glm::mat4 lightViewProj = glm::orthoLH_NO(-half, half, -half, half, 1.f, 200.f) * lightView;
+
+    // Casters wholly outside the light's box leave no mark on the map.
+    for (MeshBatch& b : meshes.shadow)
+        std::erase_if(b.instances, [&](const MeshInstance& i) { return outsideLightBox(lightViewProj, i.model); });
+    std::erase_if(meshes.shadow, [](const MeshBatch& b) { return b.instances.empty(); });
 
     // One upload of every instance; draws point into it.
     std::vector<MeshInstance> all;
