@@ -1,39 +1,25 @@
 // The vibration switch and the throttle of one vibration per 0.1 s of game time.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "engine/core/engine.h"
 #include "engine/platform/prefs/prefs_store.h"
 #include "game/feedback/vibration_system.h"
 #include "game/progress/prefs_container.h"
+#include "tests/support/temp_prefs.h"
 
 namespace game {
 namespace {
 
 class VibrationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vibration_test_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        engine::openPrefs(dir_);
-    }
-    void TearDown() override {
-        engine::closePrefs();
-        std::filesystem::remove_all(dir_);
-    }
     // One frame of the board phase: the engine advances, then the throttle.
     void Frame(VibrationSystem& vibration, float delta) {
         engine_.runFrame(delta);
         vibration.Tick();
     }
 
+    testsupport::TempPrefs prefs_{"vibration_test"};
     engine::Engine engine_;
-    std::filesystem::path dir_;
 };
 
 TEST_F(VibrationTest, OneVibrationPerTenthOfASecond) {

@@ -1,7 +1,5 @@
 #include "ui_fixture.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "engine/platform/prefs/prefs_store.h"
@@ -11,11 +9,7 @@
 namespace game::testing {
 
 void UiTest::SetUp() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("game_ui_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    engine::openPrefs(dir_);
+    prefs_ = std::make_unique<testsupport::TempPrefs>("game_ui_test");
     const char* source = std::getenv("IRONMARCH_SOURCE_DIR");
     library = &engine::installContent(engine_, std::filesystem::path(source ? source : ".") / "content");
     catalogue = library->loadRecord<UnitsContainer>("units/units.json");
@@ -26,8 +20,7 @@ void UiTest::SetUp() {
 }
 
 void UiTest::TearDown() {
-    engine::closePrefs();
-    std::filesystem::remove_all(dir_);
+    prefs_.reset();
 }
 
 void UiTest::BuildBoard(int cellCount, int open, int occupied) {

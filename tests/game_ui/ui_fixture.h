@@ -19,6 +19,7 @@
 #include "game/ui/merge_panel.h"
 #include "game/ui/new_unit_panel.h"
 #include "game/ui/ui_root.h"
+#include "tests/support/temp_prefs.h"
 
 namespace game::testing {
 
@@ -57,7 +58,7 @@ protected:
     }
 
     engine::Engine engine_;
-    std::filesystem::path dir_;
+    std::unique_ptr<testsupport::TempPrefs> prefs_;
     engine::ContentLibrary* library = nullptr;
     std::shared_ptr<UnitsContainer> catalogue;
     std::unique_ptr<MoneySystem> money;

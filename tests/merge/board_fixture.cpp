@@ -43,11 +43,7 @@ std::shared_ptr<UnitsContainer> MakeCatalogue(int grades) {
 }
 
 void BoardTest::SetUp() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("board_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    engine::openPrefs(dir_);
+    prefs_ = std::make_unique<testsupport::TempPrefs>("board_test");
     catalogue = MakeCatalogue();
     money = std::make_unique<MoneySystem>();
     prices = std::make_unique<CostGradesCalculationSystem>();
@@ -57,8 +53,7 @@ void BoardTest::SetUp() {
 }
 
 void BoardTest::TearDown() {
-    engine::closePrefs();
-    std::filesystem::remove_all(dir_);
+    prefs_.reset();
 }
 
 void BoardTest::RestartSaving() {

@@ -5,7 +5,6 @@
 // field asks of it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "game/progress/cost_grades_calculation_system.h"
 #include "game/progress/money_system.h"
 #include "game/progress/units_saving_system.h"
+#include "tests/support/temp_prefs.h"
 
 namespace game::testing {
 
@@ -75,7 +75,7 @@ protected:
     UnitContainer* Place(int index, UnitType type, int grade);
 
     engine::Engine engine_;
-    std::filesystem::path dir_;
+    std::unique_ptr<testsupport::TempPrefs> prefs_;
     std::shared_ptr<UnitsContainer> catalogue;
     std::unique_ptr<MoneySystem> money;
     std::unique_ptr<CostGradesCalculationSystem> prices;

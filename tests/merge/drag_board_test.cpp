@@ -312,7 +312,7 @@ TEST_F(DragBoardTest, NewGradeIsAnnouncedOnceInThisAndALaterRun) {
 
     // A later run reads the store from disk.
     engine::closePrefs();
-    engine::openPrefs(dir_);
+    engine::openPrefs(prefs_->dir());
     EXPECT_EQ(engine::prefs().getInt(key), 1);
     Place(1, UnitType::Soldier, 2);
     Place(4, UnitType::Soldier, 2);
