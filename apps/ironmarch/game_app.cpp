@@ -20,6 +20,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_renderer.h"
+#include "game/merge/board_script_commands.h"
 
 namespace ironmarch {
 
@@ -127,6 +128,7 @@ int runGame(const Options& options) {
         }
         addDumpCommand(*script);
         addScreenshotCommand(*script, presentation.window ? &presentation : nullptr);
+        game::AddBoardScriptCommands(*script, *input);
     }
     engine::Input& inputRef = *engine.addModule(std::move(input));
     engine.addModule(std::make_unique<engine::UiInput>());
