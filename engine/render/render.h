@@ -4,7 +4,8 @@
 // Owns: cameras (Camera), the sun with shadows, sky light and fog
 // (Sunlight), generated meshes (Mesh, MeshShape) drawn by MeshRenderer with a
 // Material, pictures in the world (PictureRenderer, Texture,
-// TextureRegistry), particle effects (ParticleSystem), ribbons behind moving
+// TextureRegistry), pictures of object trees drawn away from the screen
+// (OffscreenView), particle effects (ParticleSystem), ribbons behind moving
 // things (TrailRenderer), static batching (combineStaticMeshes), and the
 // Renderer module that draws a frame and reads it back.
 // Does not own: the window and GL context (engine/platform/window), the
@@ -20,6 +21,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/offscreen_view.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/picture_renderer.h"
 #include "engine/render/renderer.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/sprite_atlas.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <functional>
 
@@ -265,10 +266,51 @@ SpriteAtlas SpriteAtlas::generate() {
         kPictures[i].paint(painter);
         const vec2 texel(1.f / static_cast<float>(atlas.width_), 1.f / static_cast<float>(atlas.height_));
         atlas.frames_[kPictures[i].name] = {vec2(x0, y0) * texel, vec2(x0 + kCellSize, y0 + kCellSize) * texel,
-                                            {kCellSize, kCellSize}};
+                                            {kCellSize, kCellSize}, {x0, y0}};
         atlas.order_.push_back(kPictures[i].name);
     }
+    atlas.shelfY_ = atlas.height_;
     return atlas;
+}
+
+void SpriteAtlas::add(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgbaRowsFromTop) {
+    assert(width > 0 && height > 0 && "SpriteAtlas::add needs a positive picture size");
+    assert(rgbaRowsFromTop.size() == static_cast<std::size_t>(width) * height * 4 &&
+           "SpriteAtlas::add needs width*height RGBA pixels");
+    assert(width + 2 * kPadding <= width_ && "SpriteAtlas::add: picture wider than the atlas");
+    auto existing = frames_.find(name);
+    assert((existing == frames_.end() || existing->second.pixelSize == glm::ivec2(width, height)) &&
+           "SpriteAtlas::add: a name added again must keep its size");
+    glm::ivec2 origin;
+    if (existing != frames_.end()) {
+        origin = existing->second.pixelOrigin;
+    } else {
+        if (shelfX_ + width + 2 * kPadding > width_) {
+            shelfY_ += shelfHeight_;
+            shelfX_ = 0;
+            shelfHeight_ = 0;
+        }
+        origin = {shelfX_ + kPadding, shelfY_ + kPadding};
+        shelfX_ += width + 2 * kPadding;
+        shelfHeight_ = std::max(shelfHeight_, height + 2 * kPadding);
+        // Rows start at the bottom, so growing upwards appends rows.
+        if (shelfY_ + shelfHeight_ > height_) {
+            height_ = shelfY_ + shelfHeight_;
+            pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4, 0);
+        }
+        frames_[name] = {vec2(0.f), vec2(0.f), {width, height}, origin};
+        order_.push_back(name);
+    }
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rgbaRowsFromTop[static_cast<std::size_t>(height - 1 - y) * row], row,
+                    &pixels_[(static_cast<std::size_t>(origin.y + y) * width_ + origin.x) * 4]);
+    const vec2 texel(1.f / static_cast<float>(width_), 1.f / static_cast<float>(height_));
+    for (auto& [frameName, frame] : frames_) {
+        frame.uvMin = vec2(frame.pixelOrigin) * texel;
+        frame.uvMax = vec2(frame.pixelOrigin + frame.pixelSize) * texel;
+    }
+    ++revision_;
 }
 
 const SpriteFrame* SpriteAtlas::find(const std::string& name) const {

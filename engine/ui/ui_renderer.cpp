@@ -250,21 +250,8 @@ void UiRenderer::createGpuObjects() {
                               reinterpret_cast<const void*>(attributes[i].offset));
     }
 
-    // The sprite atlas never changes: premultiply once and build mipmaps.
-    std::vector<std::uint8_t> premultiplied = sprites_.pixels();
-    for (std::size_t i = 0; i < premultiplied.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
-            premultiplied[i + c] = static_cast<std::uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
     glGenTextures(1, &spriteTexture_);
-    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites_.width(), sprites_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 premultiplied.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    uploadSprites();
 
     const int size = fonts_.atlas().size();
     glGenTextures(1, &glyphTexture_);
@@ -277,7 +264,27 @@ void UiRenderer::createGpuObjects() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// The atlas changes only when a picture is added: premultiply then, and
+// build mipmaps.
+void UiRenderer::uploadSprites() {
+    std::vector<std::uint8_t> premultiplied = sprites_.pixels();
+    for (std::size_t i = 0; i < premultiplied.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            premultiplied[i + c] = static_cast<std::uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites_.width(), sprites_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 premultiplied.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    spriteRevision_ = sprites_.revision();
+}
+
 void UiRenderer::upload() {
+    if (sprites_.revision() != spriteRevision_) uploadSprites();
     const GlyphAtlas& atlas = fonts_.atlas();
     if (atlas.revision() != glyphRevision_) {
         glBindTexture(GL_TEXTURE_2D, glyphTexture_);

@@ -31,6 +31,11 @@ public:
 
     FontLibrary& fonts() { return fonts_; }
     const SpriteAtlas& sprites() const { return sprites_; }
+    // Makes a picture made at run time (straight-alpha RGBA, rows from the
+    // top) drawable as an Image sprite named `name`; see SpriteAtlas::add.
+    void addSprite(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgbaRowsFromTop) {
+        sprites_.add(name, width, height, rgbaRowsFromTop);
+    }
 
     // Draws all canvases into the current viewport.
     void render() override;
@@ -55,6 +60,7 @@ private:
     void report(const std::string& message);
     void createGpuObjects();
     void upload();
+    void uploadSprites();
 
     FontLibrary fonts_;
     SpriteAtlas sprites_;
@@ -64,7 +70,7 @@ private:
 
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, spriteTexture_ = 0, glyphTexture_ = 0;
     int screenUniform_ = -1;
-    std::uint64_t glyphRevision_ = 0;
+    std::uint64_t glyphRevision_ = 0, spriteRevision_ = 0;
 };
 
 }  // namespace engine
