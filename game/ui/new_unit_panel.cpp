@@ -37,7 +37,7 @@ void NewUnitPanel::Enable(const std::any& payload) {
     GAME_CHECK(catalogue, "NewUnitPanel enabled before Init gave it the unit catalogue");
 
     if (engine::Image* picture = _mainUnitImage.get()) {
-        const UnitPicture look = ResolveUnitPicture(catalogue->GetBigIconSprite(unit.Type, unit.Grade), unit.Type, unit.Grade);
+        const UnitPicture look = ResolveUnitPicture(*catalogue, UnitPictureUse::Big, unit.Type, unit.Grade);
         picture->sprite = look.Sprite;
         picture->color = look.Tint;
     }
@@ -63,7 +63,7 @@ void NewUnitPanel::Enable(const std::any& payload) {
         UnitIconInNewUnitPanel* slot = _unitsPanels[i].get();
         if (!slot) continue;
         const int grade = GRADES_PER_SLOT * static_cast<int>(i);
-        const UnitPicture icon = ResolveUnitPicture(catalogue->GetCropedIconSprite(unit.Type, grade), unit.Type, grade);
+        const UnitPicture icon = ResolveUnitPicture(*catalogue, UnitPictureUse::Croped, unit.Type, grade);
         slot->SetIcon(icon.Sprite, unit.Grade >= grade, icon.Tint);
     }
 }

@@ -4,7 +4,10 @@
 #include <cctype>
 
 #include "engine/core/engine.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/ui_renderer.h"
+#include "game/merge/units_container.h"
+#include "game/ui/unit_icon_baker.h"
 
 namespace game {
 
@@ -21,16 +24,32 @@ engine::Color TypeColor(UnitType type) {
     return {1.f, 1.f, 1.f, 1.f};
 }
 
+engine::UiRenderer* Interface() {
+    return engine::Engine::exists() ? engine::Engine::current().module<engine::UiRenderer>() : nullptr;
+}
+
 bool AtlasHas(const std::string& sprite) {
-    if (!engine::Engine::exists()) return false;
-    const auto* renderer = engine::Engine::current().module<engine::UiRenderer>();
+    const engine::UiRenderer* renderer = Interface();
     return renderer && renderer->sprites().find(sprite);
+}
+
+// The squad's drawn picture, made now if the 3D renderer (and so a GL
+// context) is there; empty when it cannot be had.
+std::string SquadPicture(const UnitsContainer& catalogue, UnitType type, int grade) {
+    const std::string name = UnitIconName(type, grade);
+    if (AtlasHas(name)) return name;
+    engine::UiRenderer* target = Interface();
+    if (!target || !engine::Engine::current().module<engine::Renderer>()) return {};
+    return UnitIconBaker(*target).Bake(catalogue, type, grade) ? name : std::string();
 }
 
 }  // namespace
 
-UnitPicture ResolveUnitPicture(const std::string& catalogueSprite, UnitType type, int grade) {
-    if (!catalogueSprite.empty()) return {catalogueSprite, {1.f, 1.f, 1.f, 1.f}};
+UnitPicture ResolveUnitPicture(const UnitsContainer& catalogue, UnitPictureUse use, UnitType type, int grade) {
+    const std::string named =
+        use == UnitPictureUse::Big ? catalogue.GetBigIconSprite(type, grade) : catalogue.GetCropedIconSprite(type, grade);
+    if (!named.empty()) return {named, {1.f, 1.f, 1.f, 1.f}};
+    if (std::string squad = SquadPicture(catalogue, type, grade); !squad.empty()) return {squad, {1.f, 1.f, 1.f, 1.f}};
     std::string own = "unit_" + UnitTypeName(type);
     std::transform(own.begin(), own.end(), own.begin(), [](unsigned char c) { return std::tolower(c); });
     // Tiers 0..3 (grades 0-2, 3-5, 6-8, 9+) move the colour towards gold.

@@ -1,9 +1,11 @@
 #pragma once
 // Which picture shows a unit type and grade on the interface. The catalogue
-// names the pictures; where it names none, a stand-in from the generated
-// atlas is used: the type's own picture ("unit_tank") when the atlas has
-// one, else the star, tinted in the type's colour and lighter for every
-// tier of three grades, so types and tiers still tell apart.
+// names the pictures; where it names none, the squad's own picture drawn
+// from its template (UnitIconBaker, made on first use when the 3D renderer
+// runs); where none can be drawn (a headless run), a stand-in from the
+// generated atlas: the type's own picture ("unit_tank") when the atlas has
+// one, else the star, tinted in the type's colour and lighter for every tier
+// of three grades, so types and tiers still tell apart.
 #include <string>
 
 #include "engine/core/color.h"
@@ -11,11 +13,16 @@
 
 namespace game {
 
+class UnitsContainer;
+
 struct UnitPicture {
     std::string Sprite;
     engine::Color Tint{1.f, 1.f, 1.f, 1.f};
 };
 
-UnitPicture ResolveUnitPicture(const std::string& catalogueSprite, UnitType type, int grade);
+// Big: the new-unit panel's large picture; Croped: its grade row.
+enum class UnitPictureUse { Big, Croped };
+
+UnitPicture ResolveUnitPicture(const UnitsContainer& catalogue, UnitPictureUse use, UnitType type, int grade);
 
 }  // namespace game
