@@ -1,6 +1,7 @@
 // Offscreen pictures: gather the tree's meshes, frame their bounding sphere,
 // draw them lit by a soft key light and a sky/ground fill into a private
 // framebuffer at twice the size, and average 2x2 blocks on read-back.
+#include "engine/platform/window/gl_program.h"
 #include "engine/render/offscreen_view.h"
 
 #include <algorithm>
@@ -54,20 +55,6 @@ void main() {
     fragColor = vec4(color * uColor.a, uColor.a);
 }
 )";
-
-GLuint compileShader(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "offscreen view: shader does not compile:\n%s\n", log);
-    }
-    return shader;
-}
 
 struct Drawn {
     std::shared_ptr<const Mesh> mesh;
@@ -129,13 +116,7 @@ struct OffscreenView::Gpu {
 OffscreenView::OffscreenView(int width, int height) : gpu_(std::make_unique<Gpu>()), width_(width), height_(height) {
     assert(width > 0 && height > 0 && "OffscreenView needs a positive picture size");
     Gpu& g = *gpu_;
-    g.program = glCreateProgram();
-    const GLuint vs = compileShader(GL_VERTEX_SHADER, kVertex), fs = compileShader(GL_FRAGMENT_SHADER, kFragment);
-    glAttachShader(g.program, vs);
-    glAttachShader(g.program, fs);
-    glLinkProgram(g.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    g.program = linkShaderProgram(kVertex, kFragment, "offscreen view");
 
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

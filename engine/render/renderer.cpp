@@ -2,6 +2,7 @@
 // meshes and camera-facing sprites (pictures, particles, trails).
 //
 // Sections: shaders; GL helpers; per-frame gathering; passes; read-back.
+#include "engine/platform/window/gl_program.h"
 #include "engine/render/renderer.h"
 
 #include <algorithm>
@@ -150,39 +151,6 @@ void main() {
 )";
 
 // ---- GL helpers ----------------------------------------------------------
-
-GLuint compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "renderer: shader does not compile:\n%s\n", log);
-    }
-    return shader;
-}
-
-GLuint link(const char* vertex, const char* fragment) {
-    const GLuint program = glCreateProgram();
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        std::fprintf(stderr, "renderer: shader program does not link:\n%s\n", log);
-    }
-    return program;
-}
 
 GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
@@ -342,9 +310,9 @@ struct Renderer::Gpu {
 Renderer::Renderer(std::function<glm::ivec2()> drawableSize)
     : gpu_(std::make_unique<Gpu>()), drawableSize_(std::move(drawableSize)) {
     Gpu& g = *gpu_;
-    g.meshProgram = link(kMeshVertex, kMeshFragment);
-    g.shadowProgram = link(kShadowVertex, kShadowFragment);
-    g.spriteProgram = link(kSpriteVertex, kSpriteFragment);
+    g.meshProgram = linkShaderProgram(kMeshVertex, kMeshFragment, "renderer");
+    g.shadowProgram = linkShaderProgram(kShadowVertex, kShadowFragment, "renderer");
+    g.spriteProgram = linkShaderProgram(kSpriteVertex, kSpriteFragment, "renderer");
     glGenBuffers(1, &g.instanceBuffer);
 
     glGenVertexArrays(1, &g.spriteVao);

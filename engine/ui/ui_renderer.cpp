@@ -9,6 +9,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/platform/window/gl_program.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -83,20 +84,6 @@ void main() {
     fragColor = vec4(vColor.rgb * shade * texel.rgb, texel.a) * vColor.a * coverage;
 }
 )";
-
-unsigned compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "ui: shader does not compile: %s\n", log);
-    }
-    return shader;
-}
 
 // Authored or faded colours may leave 0..1 for a frame (a fade overshooting its end); draw them clamped.
 glm::vec4 multiply(const Color& a, glm::vec4 b) { return glm::clamp(a.vec() * b, glm::vec4(0.f), glm::vec4(1.f)); }
@@ -222,13 +209,7 @@ void UiRenderer::build(glm::ivec2 screenSize) {
 }
 
 void UiRenderer::createGpuObjects() {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    program_ = linkShaderProgram(kVertexShader, kFragmentShader, "ui");
     screenUniform_ = glGetUniformLocation(program_, "uScreen");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uSprites"), 0);
