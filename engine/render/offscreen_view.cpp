@@ -1,7 +1,6 @@
 // Offscreen pictures: gather the tree's meshes, frame their bounding sphere,
 // draw them lit by a soft key light and a sky/ground fill into a private
 // framebuffer at twice the size, and average 2x2 blocks on read-back.
-#include "engine/platform/window/gl_program.h"
 #include "engine/render/offscreen_view.h"
 
 #include <algorithm>
@@ -14,6 +13,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/platform/window/gl_program.h"
+#include "engine/render/gpu_mesh_internal.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {
@@ -75,10 +76,8 @@ void gather(const Object& object, std::vector<Drawn>& out) {
 }  // namespace
 
 struct OffscreenView::Gpu {
-    struct Upload {
+    struct Upload : detail::MeshBuffers {
         std::shared_ptr<const Mesh> mesh;  // kept so the id is not reused while cached
-        GLuint vao = 0, vertices = 0, indices = 0;
-        GLsizei count = 0;
     };
     GLuint program = 0, framebuffer = 0, color = 0, depth = 0;
     std::unordered_map<std::uint64_t, Upload> meshes;
@@ -87,27 +86,7 @@ struct OffscreenView::Gpu {
         Upload& u = meshes[mesh->id()];
         if (u.vao) return u;
         u.mesh = mesh;
-        std::vector<float> interleaved;
-        interleaved.reserve(mesh->positions.size() * 6);
-        for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
-            const glm::vec3 p = mesh->positions[i];
-            const glm::vec3 n = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
-            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-        }
-        glGenVertexArrays(1, &u.vao);
-        glBindVertexArray(u.vao);
-        glGenBuffers(1, &u.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, u.vertices);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-        glGenBuffers(1, &u.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, u.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(std::uint32_t)),
-                     mesh->indices.data(), GL_STATIC_DRAW);
-        u.count = GLsizei(mesh->indices.size());
+        static_cast<detail::MeshBuffers&>(u) = detail::uploadMesh(*mesh);
         glBindVertexArray(0);
         return u;
     }
@@ -137,11 +116,7 @@ OffscreenView::OffscreenView(int width, int height) : gpu_(std::make_unique<Gpu>
 
 OffscreenView::~OffscreenView() {
     Gpu& g = *gpu_;
-    for (auto& [id, u] : g.meshes) {
-        glDeleteVertexArrays(1, &u.vao);
-        glDeleteBuffers(1, &u.vertices);
-        glDeleteBuffers(1, &u.indices);
-    }
+    for (auto& [id, u] : g.meshes) detail::releaseMesh(u);
     glDeleteFramebuffers(1, &g.framebuffer);
     glDeleteRenderbuffers(1, &g.color);
     glDeleteRenderbuffers(1, &g.depth);
@@ -214,7 +189,7 @@ FrameImage OffscreenView::render(const Object& root, const OffscreenShot& shot) 
         glUniform3f(emissive, m.emissive.r, m.emissive.g, m.emissive.b);
         glUniform1i(smooth, m.smooth ? 1 : 0);
         glBindVertexArray(u.vao);
-        glDrawElements(GL_TRIANGLES, u.count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, u.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

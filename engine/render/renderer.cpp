@@ -3,6 +3,7 @@
 //
 // Sections: shaders; GL helpers; per-frame gathering; passes; read-back.
 #include "engine/platform/window/gl_program.h"
+#include "engine/render/gpu_mesh_internal.h"
 #include "engine/render/renderer.h"
 
 #include <algorithm>
@@ -172,10 +173,8 @@ struct SpriteInstance {
     float fill;
 };
 
-struct GpuMesh {
+struct GpuMesh : detail::MeshBuffers {
     std::weak_ptr<const Mesh> source;
-    GLuint vao = 0, vertices = 0, indices = 0;
-    GLsizei indexCount = 0;
 };
 
 struct GpuTexture {
@@ -227,27 +226,7 @@ struct Renderer::Gpu {
         GpuMesh& m = meshes[source->id()];
         if (m.vao) return m;
         m.source = source;
-        std::vector<float> interleaved;
-        interleaved.reserve(source->positions.size() * 6);
-        for (std::size_t i = 0; i < source->positions.size(); ++i) {
-            const glm::vec3& p = source->positions[i];
-            const glm::vec3 n = i < source->normals.size() ? source->normals[i] : glm::vec3(0, 1, 0);
-            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-        }
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-        glGenBuffers(1, &m.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(source->indices.size() * sizeof(std::uint32_t)),
-                     source->indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(source->indices.size());
+        static_cast<detail::MeshBuffers&>(m) = detail::uploadMesh(*source);
         for (GLuint a = 2; a <= 7; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -277,9 +256,7 @@ struct Renderer::Gpu {
         if (++frame % 120 != 0) return;
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.source.expired()) {
-                glDeleteVertexArrays(1, &it->second.vao);
-                glDeleteBuffers(1, &it->second.vertices);
-                glDeleteBuffers(1, &it->second.indices);
+                detail::releaseMesh(it->second);
                 it = meshes.erase(it);
             } else {
                 ++it;
@@ -350,11 +327,7 @@ Renderer::Renderer(std::function<glm::ivec2()> drawableSize)
 
 Renderer::~Renderer() {
     Gpu& g = *gpu_;
-    for (auto& [id, m] : g.meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertices);
-        glDeleteBuffers(1, &m.indices);
-    }
+    for (auto& [id, m] : g.meshes) detail::releaseMesh(m);
     for (auto& [id, t] : g.textures) glDeleteTextures(1, &t.id);
     glDeleteBuffers(1, &g.instanceBuffer);
     glDeleteBuffers(1, &g.spriteCorners);
