@@ -49,6 +49,29 @@ protected:
         return -1.f;
     }
     static Json savedCells(const std::string& text) { return Json::parse(text)["Datas"]; }
+    // The first object, anywhere in the dump, whose own name and those of its
+    // descendants spell `names` ("BuyUnitButton", "Price").
+    static const Json* find(const Json& object, const std::vector<std::string>& names, std::size_t at = 0) {
+        if (object.contains("name") && object["name"] == names[at]) {
+            if (at + 1 == names.size()) return &object;
+            for (const Json& child : object["children"])
+                if (const Json* found = find(child, names, at + 1)) return found;
+        }
+        if (at == 0) {
+            for (const char* list : {"scenes", "objects", "children"})
+                if (object.contains(list))
+                    for (const Json& item : object[list])
+                        if (const Json* found = find(item, names)) return found;
+        }
+        return nullptr;
+    }
+    static Json component(const Json* object, const std::string& type) {
+        if (object)
+            for (const Json& c : (*object)["components"])
+                if (c["type"] == type) return c;
+        ADD_FAILURE() << "no " << type;
+        return Json::object();
+    }
 
     TempDir data_;
 };
@@ -59,6 +82,13 @@ TEST_F(GameStartTest, AFreshStartShowsTwoSoldiersBehindTheCurtainThenOpensIt) {
     // opaque then and has taken one frame's step (1/60 s of its 0.5 s).
     EXPECT_NEAR(curtainAlpha(dump("first.json")), 1.f - (1.f / 60.f) / 0.5f, 1e-4f);
     EXPECT_FLOAT_EQ(curtainAlpha(dump("board.json")), 0.f);
+
+    // The merge panel shows the first prices; with no money both buttons are greyed.
+    const Json board = dump("board.json");
+    EXPECT_EQ(component(find(board, {"BuyUnitButton", "Price"}), "Text")["text"], "100");
+    EXPECT_EQ(component(find(board, {"BuyCellButton", "MoneyPart", "Price"}), "Text")["text"], "300");
+    EXPECT_EQ(component(find(board, {"BuyUnitButton"}), "Button")["interactable"], false);
+    EXPECT_EQ(component(find(board, {"BuyCellButton"}), "Button")["interactable"], false);
 
     const std::string cells = saved("CELLS_CONFIGURATION_DATA");
     const std::string firstTwo = R"({"Datas":[{"IsOpen":true,"IsHaveUnit":true,"Type":0,"UnitGrade":0,"CellID":0},)"
