@@ -32,15 +32,15 @@ std::vector<std::uint8_t> silentWav(float seconds) {
 
 // Length in seconds as SDL decodes the file, or a negative value.
 float decodedLength(const std::vector<std::uint8_t>& bytes) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 size = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) return -1.f;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &size)) return -1.f;
     SDL_FreeWAV(buffer);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) return -1.f;
-    return static_cast<float>(size / static_cast<Uint32>(frameBytes)) / static_cast<float>(spec.freq);
+    const int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
+    if (frameBytes <= 0 || wavFormat.freq <= 0) return -1.f;
+    return static_cast<float>(size / static_cast<Uint32>(frameBytes)) / static_cast<float>(wavFormat.freq);
 }
 }  // namespace
 
