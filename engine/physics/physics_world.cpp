@@ -81,6 +81,39 @@ float exitDistance(const glm::vec3& origin, const glm::vec3& dir, const glm::vec
     return exit >= enter ? exit : -1.f;
 }
 
+// Bullet's ray test against a shape with a collision margin may report a hit
+// up to about that margin (0.04 by default) outside the shape's bounds.
+constexpr btScalar kHitSlack = 0.1f;
+
+// Gathers the collision objects whose bounds, grown by kHitSlack, a segment
+// passes through, with the fraction of the segment at which it enters each.
+// Every hit lies inside those grown bounds, so testing shapes nearest-first
+// can stop at the first bound that starts beyond the closest hit found.
+class BoundsOnSegment final : public btBroadphaseRayCallback {
+public:
+    using Entries = std::vector<std::pair<float, btCollisionObject*>>;
+    BoundsOnSegment(const btVector3& from, const btVector3& to, Entries& entries) : from_(from), entries_(entries) {
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.f;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const btVector3 slack(kHitSlack, kHitSlack, kHitSlack);
+        const btVector3 bounds[2] = {proxy->m_aabbMin - slack, proxy->m_aabbMax + slack};
+        btScalar enter = 0.f;
+        if (btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, enter, 0.f, m_lambda_max))
+            entries_.emplace_back(enter / m_lambda_max, static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+private:
+    btVector3 from_;
+    Entries& entries_;
+};
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def) : bullet_(std::make_unique<Bullet>()) {
@@ -248,7 +281,18 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistanc
     }
     const btVector3 from = toBt(ray.origin), to = toBt(ray.origin + dir * reach);
     MaskedRayCallback callback(from, to, mask, &PhysicsWorld::ownerOf);
-    bullet_->world.rayTest(from, to, callback);
+    rayEntries_.clear();
+    BoundsOnSegment gather(from, to, rayEntries_);
+    bullet_->broadphase.rayTest(from, to, gather);
+    std::stable_sort(rayEntries_.begin(), rayEntries_.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    for (const auto& [enter, object] : rayEntries_) {
+        if (enter > callback.m_closestHitFraction) break;
+        if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), callback);
+    }
     if (!callback.hasHit()) return std::nullopt;
 
     RaycastHit hit;

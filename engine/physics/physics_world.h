@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -99,6 +100,9 @@ private:
     std::vector<RigidBody*> bodies_;
     bool bodiesOrdered_ = true;
     std::uint64_t syncedEpoch_ = ~std::uint64_t{0};
+    // Colliders along the current ray, by entry fraction; kept to spare an
+    // allocation per ray.
+    std::vector<std::pair<float, btCollisionObject*>> rayEntries_;
 };
 
 }  // namespace engine

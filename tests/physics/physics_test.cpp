@@ -105,6 +105,33 @@ TEST_F(PhysicsTest, RayLengthAndScreenPointDecideTheHit) {
     EXPECT_LT(left->point.x, -1.f);  // +x is right on screen
 }
 
+// Shapes are tested nearest bounds first: a collider whose bounds the ray
+// enters early must neither hide a nearer hit inside them nor win over it.
+TEST_F(PhysicsTest, RaysFindTheNearestShapeAmongOverlappingBounds) {
+    Object* ball = engine.scenes().activeScene().createObject("Ball");
+    ball->addComponent<SphereCollider>()->setRadius(5.f);  // bounds -5..5 on every axis
+    makeBox("Corner", {4, 4, 2}, {1, 1, 1}, kCellLayer);   // in the ball's bounds, off the ball
+    makeBox("Front", {4, 0, -4.5f}, {1, 1, 1}, kCellLayer);
+    makeBox("Behind", {-4, 0, 4}, {1, 1, 1}, kCellLayer);
+    struct Case {
+        glm::vec2 xy;  // the ray runs along +z from z = -20
+        const char* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {{4, 4}, "Corner", 21.5f},  // misses the ball whose bounds it crosses first
+        {{4, 0}, "Front", 15.f},    // in front of the ball's surface at z = -3
+        {{-4, 0}, "Ball", 17.f},    // the box behind the ball is farther
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const auto hit = world->raycast({{c.xy.x, c.xy.y, -20.f}, {0, 0, 1}});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name(), c.expected);
+        EXPECT_NEAR(hit->distance, c.distance, 0.01f);
+    }
+}
+
 TEST_F(PhysicsTest, CollidersFollowActivationMovesAndDestruction) {
     Object* box = makeBox("Box", {0, 0, 5}, {1, 1, 1}, 0);
     const Ray forward{{0, 0, 0}, {0, 0, 1}};
