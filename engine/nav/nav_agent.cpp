@@ -46,11 +46,7 @@ void NavAgent::setSpeed(float speed) {
 void NavAgent::setRadius(float radius) {
     assert(radius > 0.f && "NavAgent::setRadius: the radius must be positive");
     radius_ = radius;
-    if (crowdIndex_ < 0) return;
-    dtCrowdAgent* ag = nav_->crowd_->getEditableAgent(crowdIndex_);
-    ag->params.radius = std::min(radius, nav_->def_.maxAgentRadius);
-    ag->params.collisionQueryRange = ag->params.radius * 6.f;  // as when placed
-    ag->params.pathOptimizationRange = ag->params.radius * 30.f;
+    if (nav_) nav_->applyRadius(*this);
 }
 
 void NavAgent::setDestination(const glm::vec3& target) {

@@ -21,8 +21,10 @@ namespace engine {
 namespace {
 
 constexpr int kQueryNodes = 2048;
-// How far, in agent radii, an agent looks for neighbours and walls.
-constexpr float kQueryRangeRadii = 4.f;
+// How far, in agent radii, an agent looks for neighbours and walls. The
+// neighbour search is the crowd's dearest step after path corners; this
+// range still covers the six nearest mates in a marching block.
+constexpr float kQueryRangeRadii = 3.5f;
 constexpr float kArrivalTolerance = 0.1f;
 // Half extents of the box searched for the mesh under an agent or a target.
 constexpr float kSearchHalfHeight = 4.f;
@@ -50,9 +52,9 @@ AvoidanceLevel levelFor(dtCrowd& crowd, const dtCrowdAgent& ag) {
 }
 
 // Shortcutting the corridor by a ray cast runs for each agent on every
-// fourth frame only, staggered over the agents.
+// eighth frame only, staggered over the agents.
 constexpr unsigned char kBaseFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-constexpr int kVisibilityPeriod = 4;
+constexpr int kVisibilityPeriod = 8;
 
 void setAvoidanceParams(dtCrowd& crowd) {
     dtObstacleAvoidanceParams p{};
@@ -74,14 +76,19 @@ void setAvoidanceParams(dtCrowd& crowd) {
     crowd.setObstacleAvoidanceParams(kHighAvoidance - 1, &p);
 }
 
+// The agent's room and the ranges that scale with it.
+void setAgentRadius(dtCrowdAgentParams& params, float radius) {
+    params.radius = radius;
+    params.collisionQueryRange = radius * kQueryRangeRadii;
+    params.pathOptimizationRange = radius * 30.f;
+}
+
 dtCrowdAgentParams agentParams(float radius, float height, float speed, float accel) {
     dtCrowdAgentParams p{};
-    p.radius = radius;
+    setAgentRadius(p, radius);
     p.height = height;
     p.maxAcceleration = accel;
     p.maxSpeed = speed;
-    p.collisionQueryRange = radius * kQueryRangeRadii;
-    p.pathOptimizationRange = radius * 30.f;
     p.separationWeight = 2.f;
     p.updateFlags = kBaseFlags;
     p.obstacleAvoidanceType = 0;
@@ -215,6 +222,11 @@ void Navigation::unplace(NavAgent& agent) {
     if (agent.crowdIndex_ < 0) return;
     crowd_->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
+}
+
+void Navigation::applyRadius(NavAgent& agent) {
+    if (agent.crowdIndex_ < 0) return;
+    setAgentRadius(crowd_->getEditableAgent(agent.crowdIndex_)->params, std::min(agent.radius_, def_.maxAgentRadius));
 }
 
 void Navigation::requestMove(NavAgent& agent) {

@@ -73,6 +73,7 @@ private:
     void removeAgent(NavAgent& agent);
     void place(NavAgent& agent);
     void unplace(NavAgent& agent);
+    void applyRadius(NavAgent& agent);
     void requestMove(NavAgent& agent);
     void halt(NavAgent& agent);
     void chooseAvoidance();
