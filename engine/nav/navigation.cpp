@@ -23,7 +23,7 @@ namespace {
 constexpr int kQueryNodes = 2048;
 // How far, in agent radii, an agent looks for neighbours and walls. The
 // neighbour search is the crowd's dearest step after path corners; this
-// range still covers the six nearest mates in a marching block.
+// range still reaches about the six nearest mates in a marching block.
 constexpr float kQueryRangeRadii = 3.5f;
 constexpr float kArrivalTolerance = 0.1f;
 // Half extents of the box searched for the mesh under an agent or a target.
