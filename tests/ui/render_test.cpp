@@ -6,94 +6,14 @@
 #include <filesystem>
 #include <vector>
 
-#include <SDL.h>
 #include <epoxy/gl.h>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "sample_panel.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
-
-// A hidden window for the context and a framebuffer of the size under test.
-class OffscreenGl {
-public:
-    OffscreenGl() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error_ = SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("ui", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (!context_) error_ = SDL_GetError();
-    }
-    ~OffscreenGl() {
-        release();
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
-    const std::string& error() const { return error_; }
-
-    void resize(glm::ivec2 size) {
-        release();
-        size_ = size;
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glGenRenderbuffers(1, &colour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-        glViewport(0, 0, size.x, size.y);
-        glClearColor(0.f, 0.f, 0.f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    std::vector<std::uint8_t> read() const {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size_.x) * size_.y * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
-    glm::ivec2 size() const { return size_; }
-
-private:
-    void release() {
-        if (fbo_) glDeleteFramebuffers(1, &fbo_);
-        if (colour_) glDeleteRenderbuffers(1, &colour_);
-        fbo_ = colour_ = 0;
-    }
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    std::string error_;
-    GLuint fbo_ = 0, colour_ = 0;
-    glm::ivec2 size_{0};
-};
-
-glm::ivec4 pixelAt(const std::vector<std::uint8_t>& pixels, glm::ivec2 size, glm::vec2 p) {
-    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-    const std::uint8_t* px = &pixels[(static_cast<std::size_t>(y) * size.x + x) * 4];
-    return {px[0], px[1], px[2], px[3]};
-}
-
-std::filesystem::path screenshotDir() {
-    const char* build = std::getenv("IRONMARCH_BUILD_DIR");
-    std::filesystem::path dir = (build ? std::filesystem::path(build) : std::filesystem::temp_directory_path()) / "screenshots" / "ui";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-void writePng(const std::filesystem::path& file, const std::vector<std::uint8_t>& pixels, glm::ivec2 size) {
-    // GL rows run bottom-up, PNG rows top-down.
-    const int stride = size.x * 4;
-    stbi_flip_vertically_on_write(1);
-    ASSERT_NE(stbi_write_png(file.string().c_str(), size.x, size.y, 4, pixels.data(), stride), 0) << file;
-}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -101,7 +21,7 @@ protected:
         if (!gl.error().empty()) GTEST_SKIP() << "no OpenGL context: " << gl.error();
         renderer = engine.addModule(std::make_unique<engine::UiRenderer>());
     }
-    OffscreenGl gl;
+    testsupport::OffscreenGl gl;
     engine::Engine engine;
     engine::UiRenderer* renderer = nullptr;
 };
@@ -113,15 +33,15 @@ TEST_F(RenderTest, SamplePanelScreenshotsAtTwoSizes) {
         gl.resize(size);
         engine.runFrame(1.f / 60.f);
         const auto pixels = gl.read();
-        writePng(screenshotDir() / ("sample_panel_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png"),
-                 pixels, size);
+        testsupport::writeScreenshot(
+            "ui", "sample_panel_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png", pixels, size);
 
         // Sample the progress fill inside and past its 62 %.
         glm::vec2 c[4];
         panel.fill->object().getComponent<engine::RectTransform>()->screenCorners(c);
         const float y = (c[0].y + c[2].y) * 0.5f;
-        const glm::ivec4 filled = pixelAt(pixels, size, {c[0].x + (c[1].x - c[0].x) * 0.4f, y});
-        const glm::ivec4 unfilled = pixelAt(pixels, size, {c[0].x + (c[1].x - c[0].x) * 0.8f, y});
+        const glm::ivec4 filled = testsupport::pixelAt(pixels, size, glm::ivec2(glm::vec2(c[0].x + (c[1].x - c[0].x) * 0.4f, y)));
+        const glm::ivec4 unfilled = testsupport::pixelAt(pixels, size, glm::ivec2(glm::vec2(c[0].x + (c[1].x - c[0].x) * 0.8f, y)));
         EXPECT_GT(filled.x, 200);
         EXPECT_GT(filled.y, 150);
         EXPECT_LT(unfilled.x, 100);
@@ -165,7 +85,7 @@ TEST_F(RenderTest, FillAmountsDrawTheirShare) {
         glClear(GL_COLOR_BUFFER_BIT);
         engine.runFrame(1.f / 60.f);
         const auto pixels = gl.read();
-        const auto at = [&](glm::vec2 f) { return pixelAt(pixels, gl.size(), glm::vec2(50.f) + f * 300.f); };
+        const auto at = [&](glm::vec2 f) { return testsupport::pixelAt(pixels, gl.size(), glm::ivec2(glm::vec2(50.f) + f * 300.f)); };
         if (c.inside.x >= 0.f) {
             EXPECT_GT(at(c.inside).x, 240);
         }
@@ -188,7 +108,7 @@ TEST_F(RenderTest, GroupsFadeAndBadContentIsReported) {
     text->font = "NoSuchFont";
     engine.runFrame(1.f / 60.f);
     // Drawn as a plain white square at half alpha over black; the label is left out.
-    const glm::ivec4 centre = pixelAt(gl.read(), gl.size(), {100.f, 100.f});
+    const glm::ivec4 centre = testsupport::pixelAt(gl.read(), gl.size(), {100, 100});
     EXPECT_NEAR(centre.x, 128, 3);
     ASSERT_EQ(renderer->problems().size(), 2u);
     EXPECT_NE(renderer->problems().begin()->find("NoSuchFont.ttf"), std::string::npos);
@@ -221,7 +141,7 @@ TEST_F(RenderTest, EveryPictureOnAButton) {
         icon->addComponent<engine::Image>()->sprite = names[i];
     }
     engine.runFrame(1.f / 60.f);
-    writePng(screenshotDir() / "sprite_atlas.png", gl.read(), gl.size());
+    testsupport::writeScreenshot("ui", "sprite_atlas.png", gl.read(), gl.size());
     EXPECT_TRUE(renderer->problems().empty());
 }
 
