@@ -7,8 +7,10 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -37,10 +39,8 @@ layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissive;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vLight;
 flat out vec4 vColor;
 flat out vec4 vEmissive;
 void main() {
@@ -52,7 +52,6 @@ void main() {
     mat3 m = mat3(aModel);
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
-    vLight = uLightViewProj * world;
     vColor = aColor;
     vEmissive = aEmissive;
     gl_Position = uViewProj * world;
@@ -62,7 +61,6 @@ void main() {
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vLight;
 flat in vec4 vColor;
 flat in vec4 vEmissive;  // w: 1 for soft shading
 uniform vec3 uSunDirection;
@@ -71,13 +69,17 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
+// World to shadow-map coordinates (0..1 across, depth 0..1): the light's
+// projection is orthographic, so no divide, and one varying fewer to set up
+// per triangle than projecting in the vertex shader.
+uniform mat4 uShadowFromWorld;
 uniform float uShadowTexel;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 float sunVisibility(float facing) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec3 p = (uShadowFromWorld * vec4(vWorld, 1.0)).xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.004, 0.0015, facing);
     // Two filtered taps half a texel apart on the diagonal (each compare is
@@ -175,6 +177,8 @@ struct SpriteInstance {
 
 struct GpuMesh : detail::MeshBuffers {
     std::weak_ptr<const Mesh> source;
+    glm::vec3 centre{0.f};  // bounding sphere in the mesh's own space
+    float radius = 0.f;
 };
 
 struct GpuTexture {
@@ -227,6 +231,13 @@ struct Renderer::Gpu {
         if (m.vao) return m;
         m.source = source;
         static_cast<detail::MeshBuffers&>(m) = detail::uploadMesh(*source);
+        glm::vec3 low(source->positions.front()), high(low);
+        for (const glm::vec3& p : source->positions) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        m.centre = (low + high) * 0.5f;
+        for (const glm::vec3& p : source->positions) m.radius = std::max(m.radius, glm::distance(p, m.centre));
         for (GLuint a = 2; a <= 7; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -396,6 +407,32 @@ bool outsideLightBox(const glm::mat4& lightViewProj, const glm::mat4& model) {
     return false;
 }
 
+// The six planes of a view frustum (inside: dot(xyz, p) + w >= 0), from the
+// rows of its view-projection matrix.
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+
+    explicit Frustum(const glm::mat4& viewProj) {
+        const glm::mat4 t = glm::transpose(viewProj);
+        for (int axis = 0; axis < 3; ++axis) {
+            planes[2 * axis] = t[3] + t[axis];
+            planes[2 * axis + 1] = t[3] - t[axis];
+        }
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+
+    // Whether the mesh's bounding sphere posed by `model` lies wholly outside.
+    bool excludes(const GpuMesh& mesh, const glm::mat4& model) const {
+        const glm::vec3 centre(model * glm::vec4(mesh.centre, 1.f));
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        const float radius = mesh.radius * scale;
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+        return false;
+    }
+};
+
 struct SpriteGatherer {
     std::function<std::shared_ptr<const Texture>(const std::string&, const Object&)> pictureFor;
     glm::vec3 cameraRight, cameraUp, cameraPosition;
@@ -520,6 +557,19 @@ void Renderer::render() {
         std::erase_if(b.instances, [&](const MeshInstance& i) { return outsideLightBox(lightViewProj, i.model); });
     std::erase_if(meshes.shadow, [](const MeshBatch& b) { return b.instances.empty(); });
 
+    // Meshes wholly outside the camera's view are not drawn (their vertices
+    // would be shaded only to be clipped away); they may still cast shadows.
+    const glm::mat4 view = camera->viewMatrix();
+    const glm::mat4 viewProj = camera->projectionMatrix() * view;
+    const Frustum frustum(viewProj);
+    for (auto* list : {&meshes.opaque, &meshes.blended}) {
+        for (MeshBatch& b : *list) {
+            const GpuMesh& m = g.mesh(b.mesh);
+            std::erase_if(b.instances, [&](const MeshInstance& i) { return frustum.excludes(m, i.model); });
+        }
+        std::erase_if(*list, [](const MeshBatch& b) { return b.instances.empty(); });
+    }
+
     // One upload of every instance; draws point into it.
     std::vector<MeshInstance> all;
     for (auto* list : {&meshes.shadow, &meshes.opaque, &meshes.blended})
@@ -530,7 +580,7 @@ void Renderer::render() {
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(MeshInstance)), all.data(), GL_STREAM_DRAW);
 
-    auto drawBatches = [&](const std::vector<MeshBatch>& list) {
+    auto drawBatches = [&](std::span<const MeshBatch> list) {
         for (const MeshBatch& batch : list) {
             const std::size_t count = batch.instances.size();
             GpuMesh& m = g.mesh(batch.mesh);
@@ -572,13 +622,13 @@ void Renderer::render() {
     glClearColor(sky.r, sky.g, sky.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glCullFace(GL_BACK);
-    const glm::mat4 view = camera->viewMatrix();
-    const glm::mat4 viewProj = camera->projectionMatrix() * view;
     const glm::vec2 fog{sun->fogStart, sun->fogEnd};
     const GLuint mp = g.meshProgram;
     glUseProgram(mp);
     glUniformMatrix4fv(uniform(mp, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(uniform(mp, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const glm::mat4 shadowFromWorld =
+        glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f)) * lightViewProj;
+    glUniformMatrix4fv(uniform(mp, "uShadowFromWorld"), 1, GL_FALSE, glm::value_ptr(shadowFromWorld));
     setVec3(mp, "uSunDirection", sunDirection);
     setVec3(mp, "uSunColor", rgb(sun->color) * sun->intensity);
     setVec3(mp, "uSkyAmbient", rgb(sun->skyAmbient));
@@ -591,8 +641,21 @@ void Renderer::render() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
     glUniform1i(uniform(mp, "uShadowMap"), 0);
-    for (const MeshBatch& b : meshes.opaque) stats_.meshInstances += int(b.instances.size());
-    drawBatches(meshes.opaque);
+    // The nearer half of the opaque work goes to the GL first: a GL that
+    // shades on the CPU's other cores (llvmpipe) fills those pixels while the
+    // rest is still being set up on this thread, instead of all at the end.
+    std::int64_t opaqueTriangles = 0;
+    for (const MeshBatch& b : meshes.opaque) {
+        stats_.meshInstances += int(b.instances.size());
+        opaqueTriangles += std::int64_t(b.mesh->triangleCount() * b.instances.size());
+    }
+    std::size_t nearHalf = 0;
+    for (std::int64_t sum = 0; nearHalf < meshes.opaque.size() && 2 * sum < opaqueTriangles; ++nearHalf)
+        sum += std::int64_t(meshes.opaque[nearHalf].mesh->triangleCount() * meshes.opaque[nearHalf].instances.size());
+    const std::span<const MeshBatch> opaque(meshes.opaque);
+    drawBatches(opaque.first(nearHalf));
+    glFlush();
+    drawBatches(opaque.subspan(nearHalf));
 
     // Blended meshes, then sprites: depth tested, not written.
     glEnable(GL_BLEND);
@@ -610,6 +673,7 @@ void Renderer::render() {
         if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
         return a.additive < b.additive;  // light adds on top of what it covers
     });
+
     glDisable(GL_CULL_FACE);
     const GLuint sp = g.spriteProgram;
     glUseProgram(sp);

@@ -93,7 +93,25 @@ TEST_F(RenderedDemo, ManyUnitsCostFewDrawCalls) {
     // Each mesh shape is one instanced draw in the main pass and one in the
     // shadow pass, however many soldiers use it.
     EXPECT_LT(many.drawCalls, 40);
-    EXPECT_GT(many.meshInstances, 2000 * 6);
+    // The outer files reach past the view's edges and are not drawn.
+    EXPECT_GT(many.meshInstances, 2000 * 5);
+}
+
+TEST_F(RenderedDemo, MeshesOutOfViewAreNotDrawn) {
+    loadDemo();
+    frames(1);
+    const int before = renderer_->lastFrameStats().meshInstances;
+    auto soldier = content_->loadTemplate("demo/soldier.json");
+    ASSERT_TRUE(soldier);
+    // Behind the camera and far off to the side: nothing to draw.
+    engine_.instantiate(soldier->root())->transform().setPosition({0.f, 0.f, -40.f});
+    engine_.instantiate(soldier->root())->transform().setPosition({60.f, 0.f, 5.f});
+    frames(1);
+    EXPECT_EQ(renderer_->lastFrameStats().meshInstances, before);
+    // Just inside the view's left edge: drawn.
+    engine_.instantiate(soldier->root())->transform().setPosition({-6.f, 0.f, 5.f});
+    frames(1);
+    EXPECT_GT(renderer_->lastFrameStats().meshInstances, before);
 }
 
 TEST_F(RenderedDemo, CaptureReportsAnUnwritablePath) {
