@@ -57,13 +57,15 @@ protected:
         return *component;
     }
 
-    engine::Engine engine_;
     std::unique_ptr<testsupport::TempPrefs> prefs_;
-    engine::ContentLibrary* library = nullptr;
     std::shared_ptr<UnitsContainer> catalogue;
     std::unique_ptr<MoneySystem> money;
     std::unique_ptr<CostGradesCalculationSystem> prices;
     std::unique_ptr<UICellsMediatorSystem> cells;
+    // After the systems, so the level's panels go first and unsubscribe from
+    // systems that still exist, as in the game, where systems live for the run.
+    engine::Engine engine_;
+    engine::ContentLibrary* library = nullptr;
     Merger* board = nullptr;
     UIRoot* root = nullptr;
     MergePanel* merge = nullptr;
