@@ -60,14 +60,19 @@ TEST(Window, HonoursTheRequestedSize) {
 }
 
 TEST(Window, WithoutADisplaySaysHowToRun) {
-    // A desktop driver with no display to talk to.
-    setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    std::string error;
-    auto window = Window::open({}, error);
-    EXPECT_FALSE(window);
-    EXPECT_NE(error.find(Window::kNoDisplayMessage), std::string::npos) << error;
+    // A desktop driver with no display to talk to, and no driver named at
+    // all, where SDL would fall back to drawing nowhere.
+    for (const char* driver : {"x11", ""}) {
+        SCOPED_TRACE(driver);
+        if (*driver) setenv("SDL_VIDEODRIVER", driver, 1);
+        else unsetenv("SDL_VIDEODRIVER");
+        std::string error;
+        auto window = Window::open({}, error);
+        EXPECT_FALSE(window);
+        EXPECT_NE(error.find(Window::kNoDisplayMessage), std::string::npos) << error;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 

@@ -11,6 +11,15 @@ namespace {
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// SDL falls back to its display-less drivers when no desktop answers; a
+// window there is only wanted when asked for by name (SDL_VIDEODRIVER).
+bool fellBackToNoDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0)) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return !asked || SDL_strcasecmp(asked, driver) != 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
@@ -21,6 +30,11 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {
         error = std::string(kNoDisplayMessage) + " (" + SDL_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    if (fellBackToNoDisplay()) {
+        error = std::string(kNoDisplayMessage) + " (no desktop display found)";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
