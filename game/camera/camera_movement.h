@@ -36,8 +36,6 @@ public:
     void MoveToBoss();
     void PlayConfettiParticle();
 
-    const glm::vec3& StartPosition() const { return _startPosition; }
-
 private:
     engine::Routine CameraShake(float intensity, float duration);
 

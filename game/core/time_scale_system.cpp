@@ -11,6 +11,6 @@ void TimeScaleSystem::Pause() {
 
 void TimeScaleSystem::Play() { engine::engineTime().setTimeScale(_previousTimeScale); }
 
-void TimeScaleSystem::SetPreviousTimeScaleManualy(float target) { _previousTimeScale = target; }
+void TimeScaleSystem::SetPreviousTimeScaleManually(float target) { _previousTimeScale = target; }
 
 }  // namespace game

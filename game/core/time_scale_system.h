@@ -12,7 +12,7 @@ public:
     // Restores the remembered time scale (0 before any Pause).
     void Play();
     // Sets what the next Play() restores, leaving the current scale alone.
-    void SetPreviousTimeScaleManualy(float target);
+    void SetPreviousTimeScaleManually(float target);
 
 private:
     float _previousTimeScale = 0.f;

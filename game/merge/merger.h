@@ -22,10 +22,10 @@
 #include "game/merge/destroying_place.h"
 #include "game/merge/i_board_interaction.h"
 #include "game/merge/i_board_sounds.h"
-#include "game/merge/i_merge_ui.h"
+#include "game/types/i_merge_ui.h"
 #include "game/merge/particles_container.h"
 #include "game/merge/unit_container.h"
-#include "game/merge/units_container.h"
+#include "game/types/units_container.h"
 
 namespace engine {
 class BoxCollider;
@@ -99,7 +99,6 @@ public:
     CameraMovement* GetCameraMovement() const;
     // What the drag-and-merge machine is built with.
     int RaycastMask() const { return _raycastMask; }
-    int DragRaycastingMap() const { return _dragRaycastingMap; }
     engine::BoxCollider* DragBorders() const;
     DestroyingPlace* GetDestroyingPlace() const { return _destroyingPlace.get(); }
     UnitsSavingSystem* SavingSystem() const { return _unitsSavingSystem; }

@@ -7,7 +7,7 @@
 #include "engine/core/object.h"
 #include "game/merge/grades_stars_canvas.h"
 #include "game/merge/unit_controller.h"
-#include "game/merge/unit_type.h"
+#include "game/types/unit_type.h"
 
 namespace engine {
 class Camera;

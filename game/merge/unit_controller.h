@@ -3,7 +3,7 @@
 // learns which squad it belongs to and by how many bodies the squad's values
 // are shared; the battle gives it its behaviour.
 #include "engine/core/object.h"
-#include "game/merge/unit_type.h"
+#include "game/types/unit_type.h"
 
 namespace game {
 

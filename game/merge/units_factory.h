@@ -1,14 +1,13 @@
 #pragma once
 // The one place squads are made: copies the catalogue's template for a type
-// and grade and initialises its UnitContainer. One factory per level; the
-// battle's collaborators join the constructor when the battle lands.
+// and grade and initialises its UnitContainer. One factory per level.
 #include <memory>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/handle.h"
 #include "game/merge/unit_container.h"
-#include "game/merge/units_container.h"
+#include "game/types/units_container.h"
 
 namespace engine {
 class Camera;

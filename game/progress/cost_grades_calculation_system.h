@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/handle.h"
 #include "game/core/i_system.h"
-#include "game/merge/i_merge_ui.h"
+#include "game/types/i_merge_ui.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // keys made from them. Each key's text is its own name.
 #include <string>
 
-#include "game/merge/unit_type.h"
+#include "game/types/unit_type.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/core/i_system.h"
-#include "game/progress/new_unit_data.h"
+#include "game/types/new_unit_data.h"
 
 namespace game {
 

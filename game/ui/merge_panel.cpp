@@ -8,8 +8,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/progress/cost_grades_calculation_system.h"
 #include "game/progress/money_system.h"
-#include "game/progress/ui_cells_mediator_system.h"
-#include "game/ui/payload_data.h"
+#include "game/merge/ui_cells_mediator_system.h"
+#include "game/types/payload_data.h"
 #include "game/ui/rect_tweens.h"
 #include "game/ui/ui_root.h"
 
@@ -46,7 +46,7 @@ void MergePanel::describe(engine::Fields<MergePanel>& f) {
     f.add("_showAnimationSpeed", &MergePanel::_showAnimationSpeed,
           "divides every duration and delay of the entrance animation; above 0");
     f.add("_buyNewCellButton", &MergePanel::_buyNewCellButton, "buys the next cell");
-    f.add("_startButtleButton", &MergePanel::_startButtleButton, "starts the battle");
+    f.add("_startBattleButton", &MergePanel::_startBattleButton, "starts the battle");
     f.add("_buyNewUnitButton", &MergePanel::_buyNewUnitButton, "buys a squad");
     f.add("_pauseButton", &MergePanel::_pauseButton, "opens the pause screen");
     f.add("_moneyPanel", &MergePanel::_moneyPanel, "the money counter");
@@ -70,8 +70,7 @@ void MergePanel::LocalInit() {
         };
     };
     SubscribeClick(_buyNewCellButton, relay(&MergePanel::OnBuyNewCellButtonPressed));
-    // The battle and pause buttons' click sound joins here with the sound system.
-    SubscribeClick(_startButtleButton, relay(&MergePanel::OnStartBattleButtonPressed));
+    SubscribeClick(_startBattleButton, relay(&MergePanel::OnStartBattleButtonPressed));
     SubscribeClick(_buyNewUnitButton, relay(&MergePanel::OnBuyNewUnitButtonPressed));
     if (_moneySystem) {
         _moneySubscriptions.push_back(_moneySystem->OnMoneyValueChanged.subscribe([self](int amount) {
@@ -89,7 +88,7 @@ void MergePanel::LocalInit() {
 
     if (auto* rect = RectOf(_buyNewCellButton)) _cellButtonPosition = rect->position;
     if (auto* rect = RectOf(_buyNewUnitButton)) _unitButtonPosition = rect->position;
-    if (auto* rect = RectOf(_startButtleButton)) _battleButtonPosition = rect->position;
+    if (auto* rect = RectOf(_startBattleButton)) _battleButtonPosition = rect->position;
     if (MapProgressPanel* map = _mapProgressPanel.get())
         if (auto* rect = map->object().getComponent<engine::RectTransform>()) _mapScale = rect->scale;
     if (!(_showAnimationSpeed > 0.f)) {
@@ -153,15 +152,15 @@ void MergePanel::SetBuyCellPanelMoneyAmount(int value, bool isSetActivePanel) {
 }
 
 void MergePanel::SetActiveAttackButton(bool value, std::function<void()> callback) {
-    engine::Button* button = _startButtleButton.get();
-    auto* rect = RectOf(_startButtleButton);
+    engine::Button* button = _startBattleButton.get();
+    auto* rect = RectOf(_startBattleButton);
     if (!button || !rect) return;
     button->interactable = false;
     button->object().setActive(true);
     // The later call wins: a pop-out still running would fight the pop-in.
     _attackButtonTween.kill();
     if (value) {
-        engine::Handle<engine::Button> target = _startButtleButton;
+        engine::Handle<engine::Button> target = _startBattleButton;
         _attackButtonTween = TweenRectScale(*rect, rect->scale, glm::vec2(ATTACK_BUTTON_SCALE), ATTACK_BUTTON_DURATION)
                                  .ease(engine::Ease::BackOut)
                                  .onComplete([target, callback = std::move(callback)] {
@@ -185,7 +184,7 @@ void MergePanel::SetMoneyText(int value) {
 }
 
 void MergePanel::SetActivePanel(bool value) {
-    if (engine::Button* battle = _startButtleButton.get()) battle->interactable = value;
+    if (engine::Button* battle = _startBattleButton.get()) battle->interactable = value;
 }
 
 float MergePanel::DropDistance() const {
@@ -213,7 +212,7 @@ engine::Routine MergePanel::ShowAnimation() {
     };
     slide(_buyNewCellButton, _cellButtonPosition, 0.5f / speed, 0.f);
     slide(_buyNewUnitButton, _unitButtonPosition, 0.5f / speed, 0.f);
-    slide(_startButtleButton, _battleButtonPosition, 1.f / speed, 0.25f / speed);
+    slide(_startBattleButton, _battleButtonPosition, 1.f / speed, 0.25f / speed);
     if (MapProgressPanel* map = _mapProgressPanel.get())
         if (auto* rect = map->object().getComponent<engine::RectTransform>())
             _showTweens.push_back(TweenRectScale(*rect, glm::vec2(0.f), _mapScale, 1.f / speed)

@@ -65,7 +65,7 @@ private:
 
     float _showAnimationSpeed = 1.f;
     engine::Handle<engine::Button> _buyNewCellButton;
-    engine::Handle<engine::Button> _startButtleButton;
+    engine::Handle<engine::Button> _startBattleButton;
     engine::Handle<engine::Button> _buyNewUnitButton;
     engine::Handle<engine::Button> _pauseButton;
     engine::Handle<MoneyTextMetaPanel> _moneyPanel;

@@ -1,9 +1,9 @@
 #include "game/ui/new_unit_panel.h"
 
 #include "engine/ui/rect_transform.h"
-#include "game/merge/units_container.h"
-#include "game/progress/new_unit_data.h"
-#include "game/ui/payload_data.h"
+#include "game/types/units_container.h"
+#include "game/types/new_unit_data.h"
+#include "game/types/payload_data.h"
 #include "game/ui/rect_tweens.h"
 #include "game/ui/ui_root.h"
 #include "game/ui/unit_picture.h"
@@ -21,7 +21,6 @@ void NewUnitPanel::describe(engine::Fields<NewUnitPanel>& f) {
 }
 
 void NewUnitPanel::LocalInit() {
-    // The button sound joins here with the sound system.
     if (engine::Button* close = _closeButton.get()) {
         engine::Handle<NewUnitPanel> self(this);
         close->clicked.subscribe([self] {
@@ -63,7 +62,7 @@ void NewUnitPanel::Enable(const std::any& payload) {
         UnitIconInNewUnitPanel* slot = _unitsPanels[i].get();
         if (!slot) continue;
         const int grade = GRADES_PER_SLOT * static_cast<int>(i);
-        const UnitPicture icon = ResolveUnitPicture(*catalogue, UnitPictureUse::Croped, unit.Type, grade);
+        const UnitPicture icon = ResolveUnitPicture(*catalogue, UnitPictureUse::Cropped, unit.Type, grade);
         slot->SetIcon(icon.Sprite, unit.Grade >= grade, icon.Tint);
     }
 }

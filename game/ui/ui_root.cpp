@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "game/progress/new_unit_data.h"
+#include "game/types/new_unit_data.h"
 #include "game/ui/merge_panel.h"
-#include "game/ui/payload_data.h"
+#include "game/types/payload_data.h"
 
 namespace game {
 

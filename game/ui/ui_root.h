@@ -15,9 +15,9 @@
 
 #include "engine/core/handle.h"
 #include "game/core/game_assert.h"
-#include "game/merge/i_merge_ui.h"
+#include "game/types/i_merge_ui.h"
 #include "game/ui/ui_panel.h"
-#include "game/ui/ui_panel_type.h"
+#include "game/types/ui_panel_type.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 
 #include "engine/render/offscreen_view.h"
 #include "engine/ui/ui_renderer.h"
-#include "game/merge/units_container.h"
+#include "game/types/units_container.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_renderer.h"
-#include "game/merge/units_container.h"
+#include "game/types/units_container.h"
 #include "game/ui/unit_icon_baker.h"
 
 namespace game {
@@ -47,7 +47,7 @@ std::string SquadPicture(const UnitsContainer& catalogue, UnitType type, int gra
 
 UnitPicture ResolveUnitPicture(const UnitsContainer& catalogue, UnitPictureUse use, UnitType type, int grade) {
     const std::string named =
-        use == UnitPictureUse::Big ? catalogue.GetBigIconSprite(type, grade) : catalogue.GetCropedIconSprite(type, grade);
+        use == UnitPictureUse::Big ? catalogue.GetBigIconSprite(type, grade) : catalogue.GetCroppedIconSprite(type, grade);
     if (!named.empty()) return {named, {1.f, 1.f, 1.f, 1.f}};
     if (std::string squad = SquadPicture(catalogue, type, grade); !squad.empty()) return {squad, {1.f, 1.f, 1.f, 1.f}};
     std::string own = "unit_" + UnitTypeName(type);

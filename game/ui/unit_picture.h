@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/color.h"
-#include "game/merge/unit_type.h"
+#include "game/types/unit_type.h"
 
 namespace game {
 
@@ -20,8 +20,8 @@ struct UnitPicture {
     engine::Color Tint{1.f, 1.f, 1.f, 1.f};
 };
 
-// Big: the new-unit panel's large picture; Croped: its grade row.
-enum class UnitPictureUse { Big, Croped };
+// Big: the new-unit panel's large picture; Cropped: its grade row.
+enum class UnitPictureUse { Big, Cropped };
 
 UnitPicture ResolveUnitPicture(const UnitsContainer& catalogue, UnitPictureUse use, UnitType type, int grade);
 

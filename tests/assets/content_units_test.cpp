@@ -17,7 +17,7 @@
 #include "game/merge/cell.h"
 #include "game/merge/merger.h"
 #include "game/merge/unit_container.h"
-#include "game/merge/units_container.h"
+#include "game/types/units_container.h"
 
 namespace {
 

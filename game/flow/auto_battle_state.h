@@ -1,0 +1,32 @@
+#pragma once
+// The battle phase, entered by the merge field with its squads in cell
+// order.
+#include "game/core/i_late_update_state.h"
+#include "game/core/i_payload_state.h"
+#include "game/core/i_update_state.h"
+#include "game/merge/unit_container.h"
+
+namespace game {
+
+class IStateMachine;
+class VibrationSystem;
+
+class AutoBattleState final : public IPayloadState<UnitContainerList>, public IUpdateState, public ILateUpdateState {
+public:
+    AutoBattleState(IStateMachine& stateMachine, VibrationSystem& vibrationSystem);
+
+    void Enter(UnitContainerList playerUnits) override;
+    void Update() override;
+    void LateUpdate() override;
+    void Exit() override {}
+
+    // The squads the battle was given.
+    const UnitContainerList& PlayerUnits() const { return _playerUnits; }
+
+private:
+    IStateMachine& _stateMachine;
+    VibrationSystem& _vibrationSystem;
+    UnitContainerList _playerUnits;
+};
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+// The start-up component of scene 0. When created it sets the frame-rate
+// target, creates the persistent curtain (opaque at once), keeps itself
+// across scene loads and builds GameSystem; from then on it forwards the frame, physics-step and late ticks to the game flow. It
+// is the routine runner of every system and level object, so their routines
+// survive scene loads. The game is built once per run: a start-up object made
+// while another one lives (scene 0 loaded again) stays inert and goes with
+// its scene.
+#include <memory>
+
+#include "engine/core/object.h"
+#include "engine/core/prefab.h"
+#include "game/flow/game_system.h"
+#include "game/core/i_coroutine_system.h"
+
+namespace game {
+
+class Curtain;
+class UnitsContainer;
+
+class GamePreloader : public engine::Component, public ICoroutineSystem {
+    ENGINE_REFLECTED(GamePreloader)
+public:
+    static void describe(engine::Fields<GamePreloader>& f);
+
+    engine::RoutineHandle StartCoroutine(engine::Routine routine) override;
+    void StopCoroutine(const engine::RoutineHandle& handle) override;
+
+    GameSystem* GetGameSystem() const { return _gameSystem.get(); }
+    Curtain* GetCurtain() const;
+
+protected:
+    void awake() override;
+    void update() override;
+    void fixedUpdate() override;
+    void lateUpdate() override;
+
+private:
+    // Authored.
+    std::shared_ptr<UnitsContainer> _unitsContainer;
+    std::shared_ptr<const engine::Prefab> _uiRootPrefab;
+    std::shared_ptr<const engine::Prefab> _curtainPrefab;
+
+    engine::Handle<Curtain> _curtain;  // the instance made from _curtainPrefab
+    std::unique_ptr<GameSystem> _gameSystem;
+};
+
+}  // namespace game

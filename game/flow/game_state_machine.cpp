@@ -1,0 +1,32 @@
+#include "game/flow/game_state_machine.h"
+
+#include "game/flow/army_management_state.h"
+#include "game/flow/auto_battle_state.h"
+#include "game/flow/bootstrap_state.h"
+#include "game/flow/load_level_state.h"
+#include "game/core/systems_container.h"
+#include "game/core/time_scale_system.h"
+#include "game/feedback/vibration_system.h"
+#include "game/progress/cost_grades_calculation_system.h"
+#include "game/progress/levels_loading_system.h"
+#include "game/progress/money_system.h"
+#include "game/merge/ui_cells_mediator_system.h"
+#include "game/progress/units_saving_system.h"
+
+namespace game {
+
+GameStateMachine::GameStateMachine(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain,
+                                   std::shared_ptr<const UnitsContainer> unitsContainer,
+                                   std::shared_ptr<const engine::Prefab> uiRootPrefab) {
+    AddState(std::make_unique<BootstrapState>(*this, coroutineSystem, unitsContainer));
+    const SystemsContainer& systems = SystemsContainer::Instance();
+    AddState(std::make_unique<LoadLevelState>(LoadLevelState::Collaborators{
+        *this, systems.Get<LevelsLoadingSystem>(), systems.Get<VibrationSystem>(), unitsContainer,
+        std::move(uiRootPrefab), systems.Get<MoneySystem>(), coroutineSystem, systems.Get<TimeScaleSystem>(),
+        systems.Get<UnitsSavingSystem>(), curtain, systems.Get<CostGradesCalculationSystem>(),
+        systems.Get<UICellsMediatorSystem>()}));
+    AddState(std::make_unique<ArmyManagementState>(curtain, systems.Get<VibrationSystem>(), systems.Get<MoneySystem>()));
+    AddState(std::make_unique<AutoBattleState>(*this, systems.Get<VibrationSystem>()));
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+// The program's command line: help, version, bad flags, headless runs, scripts.
+#include <gtest/gtest.h>
+
+#include "tests/apps/ironmarch/run_program.h"
+
+namespace ironmarch::testing {
+namespace {
+
+TEST(AppTest, CommandLineOutcomes) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "--headless"},
+        {{"--version"}, 0, "ironmarch 0."},
+        {{"--bogus"}, 2, "--bogus"},
+        {{"--frames", "-3", "--headless"}, 2, "--frames"},
+        {{"--window", "tall", "--headless"}, 2, "expected WxH"},
+        {{"--headless", "--frames", "5"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        TempDir data;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", data.path()});
+        const ProgramResult r = runProgram(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        EXPECT_NE(r.output.find(c.output), std::string::npos) << r.output;
+    }
+}
+
+TEST(AppTest, ABadInputScriptIsReportedWithItsLine) {
+    TempDir dir;
+    dir.write("bad.script", "at 0.1 key B\nat 0.2 jump\n");
+    const ProgramResult r =
+        runProgram({"--headless", "--data-dir", dir.path(), "--input-script", dir.file("bad.script")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("bad.script:2: unknown command \"jump\""), std::string::npos) << r.output;
+}
+
+TEST(AppTest, AScriptedRunEndsAtItsQuitLine) {
+    TempDir dir;
+    dir.write("quit.script", "at 0.5 quit\n");
+    const ProgramResult r =
+        runProgram({"--headless", "--data-dir", dir.path(), "--input-script", dir.file("quit.script")});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+}  // namespace
+}  // namespace ironmarch::testing
