@@ -16,46 +16,11 @@
 #include "engine/platform/window/gl_program.h"
 #include "engine/render/gpu_mesh_internal.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/shaders/shader_sources.h"
 
 namespace engine {
 
 namespace {
-
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(uModel))) * aNormal;
-    gl_Position = uViewProj * world;
-}
-)";
-
-constexpr const char* kFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
-uniform bool uSmooth;
-uniform vec3 uKeyDirection;
-out vec4 fragColor;
-void main() {
-    vec3 facet = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
-    vec3 n = uSmooth ? normalize(vNormal) : facet;
-    // Wrapped key light: the shadow side is dimmed, never black.
-    float key = clamp((dot(n, -uKeyDirection) + 0.35) / 1.35, 0.0, 1.0);
-    vec3 fill = mix(vec3(0.34, 0.32, 0.30), vec3(0.55, 0.60, 0.68), n.y * 0.5 + 0.5);
-    vec3 color = uColor.rgb * (fill + vec3(0.78, 0.76, 0.72) * key) + uEmissive;
-    // Premultiplied, so blended parts over the clear background keep their
-    // coverage; the read-back divides it out again.
-    fragColor = vec4(color * uColor.a, uColor.a);
-}
-)";
 
 struct Drawn {
     std::shared_ptr<const Mesh> mesh;
@@ -95,7 +60,7 @@ struct OffscreenView::Gpu {
 OffscreenView::OffscreenView(int width, int height) : gpu_(std::make_unique<Gpu>()), width_(width), height_(height) {
     assert(width > 0 && height > 0 && "OffscreenView needs a positive picture size");
     Gpu& g = *gpu_;
-    g.program = linkShaderProgram(kVertex, kFragment, "offscreen view");
+    g.program = linkShaderProgram(shaders::kOffscreenVertex, shaders::kOffscreenFragment, "offscreen view");
 
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

@@ -1,7 +1,7 @@
 // The renderer: a shadow pass from the sun, the opaque meshes, then blended
 // meshes and camera-facing sprites (pictures, particles, trails).
 //
-// Sections: shaders; GL helpers; per-frame gathering; passes; read-back.
+// Sections (the shaders are in engine/shaders): GL helpers; per-frame gathering; passes; read-back.
 #include "engine/platform/window/gl_program.h"
 #include "engine/render/gpu_mesh_internal.h"
 #include "engine/render/renderer.h"
@@ -25,133 +25,11 @@
 #include "engine/render/sunlight.h"
 #include "engine/render/texture_registry.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/shaders/shader_sources.h"
 
 namespace engine {
 
 namespace {
-
-// ---- Shaders -------------------------------------------------------------
-
-constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 aModel;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aEmissive;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-flat out vec4 vColor;
-flat out vec4 vEmissive;
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    // The inverse transpose up to scale is the cofactor matrix: three cross
-    // products instead of an inverse per vertex (the length is normalised
-    // away; the determinant's sign keeps mirrored normals pointing out).
-    mat3 m = mat3(aModel);
-    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
-    vColor = aColor;
-    vEmissive = aEmissive;
-    gl_Position = uViewProj * world;
-}
-)";
-
-constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-flat in vec4 vColor;
-flat in vec4 vEmissive;  // w: 1 for soft shading
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform float uShadowStrength;
-uniform sampler2DShadow uShadowMap;
-// World to shadow-map coordinates (0..1 across, depth 0..1): the light's
-// projection is orthographic, so no divide, and one varying fewer to set up
-// per triangle than projecting in the vertex shader.
-uniform mat4 uShadowFromWorld;
-uniform float uShadowTexel;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-out vec4 fragColor;
-float sunVisibility(float facing) {
-    vec3 p = (uShadowFromWorld * vec4(vWorld, 1.0)).xyz;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = mix(0.004, 0.0015, facing);
-    // Two filtered taps half a texel apart on the diagonal (each compare is
-    // bilinear): nearly the softness of four at half the cost.
-    vec2 o = vec2(0.5, 0.5) * uShadowTexel;
-    return 0.5 * (texture(uShadowMap, vec3(p.xy - o, p.z - bias)) + texture(uShadowMap, vec3(p.xy + o, p.z - bias)));
-}
-void main() {
-    // Facets: the true face normal from screen derivatives (dy x dx faces the
-    // viewer in the left-handed world).
-    vec3 facet = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
-    vec3 n = vEmissive.w > 0.5 ? normalize(vNormal) : facet;
-    float facing = max(dot(n, -uSunDirection), 0.0);
-    float shadow = facing > 0.0 ? sunVisibility(facing) : 0.0;
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 direct = uSunColor * facing * (1.0 - uShadowStrength * (1.0 - shadow));
-    vec3 color = vColor.rgb * (ambient + direct) + vEmissive.rgb;
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
-}
-)";
-
-constexpr const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in mat4 aModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0); }
-)";
-
-constexpr const char* kShadowFragment = R"(#version 330 core
-void main() {}
-)";
-
-constexpr const char* kSpriteVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec3 aCentre;
-layout(location = 2) in vec3 aAxisX;
-layout(location = 3) in vec3 aAxisY;
-layout(location = 4) in vec4 aColor;
-layout(location = 5) in float aFill;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    vec3 world = aCentre + aAxisX * aCorner.x + aAxisY * aCorner.y;
-    vUv = vec2((aCorner.x + 0.5) * aFill, 0.5 - aCorner.y);
-    vColor = aColor;
-    vWorld = world;
-    gl_Position = uViewProj * vec4(world, 1.0);
-}
-)";
-
-constexpr const char* kSpriteFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
-uniform sampler2D uPicture;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform float uAdditive;
-out vec4 fragColor;
-void main() {
-    vec4 c = texture(uPicture, vUv) * vColor;
-    if (c.a < 0.004) discard;
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    // Additive light fades out in fog; covering colour fades toward it.
-    vec3 rgb = uAdditive > 0.5 ? c.rgb * (1.0 - fog) : mix(c.rgb, uFogColor, fog);
-    fragColor = vec4(rgb, c.a);
-}
-)";
 
 // ---- GL helpers ----------------------------------------------------------
 
@@ -298,9 +176,9 @@ struct Renderer::Gpu {
 Renderer::Renderer(std::function<glm::ivec2()> drawableSize)
     : gpu_(std::make_unique<Gpu>()), drawableSize_(std::move(drawableSize)) {
     Gpu& g = *gpu_;
-    g.meshProgram = linkShaderProgram(kMeshVertex, kMeshFragment, "renderer");
-    g.shadowProgram = linkShaderProgram(kShadowVertex, kShadowFragment, "renderer");
-    g.spriteProgram = linkShaderProgram(kSpriteVertex, kSpriteFragment, "renderer");
+    g.meshProgram = linkShaderProgram(shaders::kMeshVertex, shaders::kMeshFragment, "renderer");
+    g.shadowProgram = linkShaderProgram(shaders::kShadowVertex, shaders::kShadowFragment, "renderer");
+    g.spriteProgram = linkShaderProgram(shaders::kSpriteVertex, shaders::kSpriteFragment, "renderer");
     glGenBuffers(1, &g.instanceBuffer);
 
     glGenVertexArrays(1, &g.spriteVao);
