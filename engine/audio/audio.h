@@ -3,8 +3,7 @@
 //
 // Owns: AudioClip (WAV files, decoded by SDL) and the AudioClipLibrary that
 // finds them by name in a folder (by default the one the build writes our
-// synthesised sounds to), the AudioSource component, PlaySoundOnClick (a
-// button's click sound), and the AudioSystem module with its AudioMixer
+// synthesised sounds to), the AudioSource component, and the AudioSystem module with its AudioMixer
 // ("MasterVolume", in decibels) and the listener's global volume. It does
 // not own what the game plays when: sound types, music fades and the sound
 // switch are the game's.
@@ -27,4 +26,3 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/play_sound_on_click.h"

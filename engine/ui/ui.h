@@ -4,9 +4,10 @@
 // Owns: canvases that scale a reference resolution onto the screen
 // (Canvas), 2D layout beside each object's Transform (RectTransform), images
 // with shapes, pictures and fills (Image), text on FreeType (Text, Font,
-// FontLibrary, GlyphAtlas), buttons (Button), subtree fades and gates
-// (CanvasGroup), the generated picture atlas (SpriteAtlas), the question
-// "what element is under this point" (UiRaycaster), touch dispatch
+// FontLibrary, GlyphAtlas), buttons (Button) and their click sounds
+// (PlaySoundOnClick, played on an engine/audio AudioSource), subtree fades
+// and gates (CanvasGroup), the generated picture atlas (SpriteAtlas), the
+// question "what element is under this point" (UiRaycaster), touch dispatch
 // (UiInput, a Module fed by PointerState) and drawing (UiRenderer, a Module).
 // Does not own: the window or GL context, raw input events, tweens.
 //
@@ -29,6 +30,7 @@
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/play_sound_on_click.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_atlas.h"
 #include "engine/ui/text.h"

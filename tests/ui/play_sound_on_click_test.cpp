@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/ui/button.h"
+#include "engine/ui/play_sound_on_click.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/audio/play_sound_on_click.h"
+#include "engine/ui/play_sound_on_click.h"
 
 #include <algorithm>
 #include <cstdio>
