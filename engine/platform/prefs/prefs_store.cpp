@@ -1,89 +1,26 @@
 #include "engine/platform/prefs/prefs_store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <ctime>
+#include <cassert>
+#include <charconv>
+#include <cstdio>
 #include <iostream>
-#include <limits>
-#include <system_error>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "engine/platform/prefs/journal_check.h"
+#include "engine/platform/prefs/store_files.h"
 
 namespace engine {
 
 namespace {
 
 constexpr const char* kDatabaseName = "prefs.db";
-constexpr const char* kLockName = "prefs.lock";
-// The files SQLite keeps beside the database; a moved-aside store takes them along.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
-// Holds an exclusive flock on DIR/prefs.lock for the store's lifetime. The
-// kernel drops the lock when the process dies, so a crash never leaves the
-// directory locked.
-int lockDataDir(const std::filesystem::path& dir) {
-    const std::filesystem::path path = dir / kLockName;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw PrefsError("cannot open the lock file " + path.string() + ": " + std::strerror(errno));
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        char holder[32] = {};
-        const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
-        ::close(fd);
-        if (error == EWOULDBLOCK) {
-            const std::string pid = n > 0 ? std::string(holder, static_cast<std::size_t>(n)) : "unknown";
-            throw PrefsError("the saved data in " + dir.string() + " is in use by another running instance (pid " +
-                             pid + ", lock " + path.string() +
-                             "); close it, or start with --data-dir pointing at another directory");
-        }
-        throw PrefsError("cannot lock " + path.string() + ": " + std::strerror(error));
-    }
-    // The holder's pid, so the refusal above can name it.
-    const std::string pid = std::to_string(::getpid());
-    // Only informative: the lock itself is what matters.
-    const bool recorded = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) > 0;
-    static_cast<void>(recorded);
-    return fd;
-}
-
-void syncDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-std::string timestampSuffix() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-// Renames the database and its companions to "<name>.corrupt-<time>" (with a
-// counter when that exists already) and returns the database's new path.
-std::filesystem::path moveAside(const std::filesystem::path& file) {
-    const std::string base = file.string() + ".corrupt-" + timestampSuffix();
-    std::string target = base;
-    for (int n = 1; std::filesystem::exists(target); ++n) target = base + "-" + std::to_string(n);
-    std::filesystem::rename(file, target);
-    for (const char* suffix : kCompanionSuffixes) {
-        const std::filesystem::path companion = file.string() + suffix;
-        std::error_code ignored;
-        if (std::filesystem::exists(companion, ignored)) std::filesystem::rename(companion, target + suffix, ignored);
-    }
-    syncDirectory(file.parent_path());
-    return target;
-}
 
 // Errors that mean "this file is not a usable store" rather than "the disk or
 // the directory is unusable".
@@ -96,20 +33,102 @@ struct InvalidStore : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A value as SQLite keeps it: the `value` column has no declared type, so
+// whatever was stored keeps its own.
+struct StoredValue {
+    int type = SQLITE_NULL;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string bytes;  // a text or a blob
+
+    explicit StoredValue(const SQLite::Column& column) : type(column.getType()) {
+        if (type == SQLITE_INTEGER) integer = column.getInt64();
+        else if (type == SQLITE_FLOAT) real = column.getDouble();
+        else if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+            bytes.assign(static_cast<const char*>(column.getBlob()), static_cast<std::size_t>(column.getBytes()));
+    }
+
+    // For messages: "the text "12a"", "a blob of 40 bytes", ...
+    std::string describe() const {
+        switch (type) {
+            case SQLITE_INTEGER: return std::to_string(integer);
+            case SQLITE_FLOAT: {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.15g", real);
+                return std::string("the real number ") + text;
+            }
+            case SQLITE_BLOB: return "a blob of " + std::to_string(bytes.size()) + " bytes";
+            case SQLITE_TEXT: return "the text " + quoted(bytes);
+            default: return "NULL";
+        }
+    }
+
+    static std::string quoted(std::string_view text) {
+        constexpr std::size_t kShown = 40;
+        std::string out = "\"";
+        for (const char c : text.substr(0, kShown)) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') {
+                static constexpr char kHex[] = "0123456789abcdef";
+                out += "\\x";
+                out += kHex[static_cast<unsigned char>(c) >> 4];
+                out += kHex[static_cast<unsigned char>(c) & 15];
+            } else {
+                out += c;
+            }
+        }
+        return out + (text.size() > kShown ? "\"..." : "\"");
+    }
+};
+
+// "122500", "-7": what a text under an integer key may hold to be read as one.
+std::optional<std::int64_t> plainDecimal(std::string_view text) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+    // Eighteen digits always fit 64 bits; longer runs are out of any 32-bit range anyway.
+    if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    std::int64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::string rangeText(const IntRule& rule) {
+    if (rule.min == std::numeric_limits<std::int32_t>::min() && rule.max == std::numeric_limits<std::int32_t>::max())
+        return "the 32-bit range";
+    return std::to_string(rule.min) + ".." + std::to_string(rule.max);
+}
+
+std::int64_t newStoreId() {
+    std::random_device device;
+    return std::uniform_int_distribution<std::int64_t>(1, std::numeric_limits<std::int64_t>::max())(device);
+}
+
 }  // namespace
 
 struct PrefsStore::Impl {
+    PrefsStore& owner;
     std::filesystem::path file;
     int lockFd = -1;
     std::unique_ptr<SQLite::Database> db;
-    std::unique_ptr<SQLite::Statement> select, upsert, remove;
+    std::unique_ptr<SQLite::Statement> select, upsert, remove, copyValue, sameValue, countCommit;
+    int depth = 0;        // open transactions
+    bool failed = false;  // a write of the open transaction failed: it can only roll back
+    std::set<std::string, std::less<>> reportedKeys;  // unusable values already reported
 
+    explicit Impl(PrefsStore& store) : owner(store) {}
     ~Impl() {
+        closeDatabase();
+        if (lockFd >= 0) ::close(lockFd);
+    }
+
+    void closeDatabase() {
         select.reset();
         upsert.reset();
         remove.reset();
+        copyValue.reset();
+        sameValue.reset();
+        countCommit.reset();
         db.reset();
-        if (lockFd >= 0) ::close(lockFd);
     }
 
     // Opens and checks the file; InvalidStore when it is not a usable store.
@@ -118,85 +137,193 @@ struct PrefsStore::Impl {
             db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             const std::string check = db->execAndGet("PRAGMA quick_check").getString();
             if (check != "ok") throw InvalidStore("integrity check failed: " + check);
-            const std::string mode = db->execAndGet("PRAGMA journal_mode=WAL").getString();
+            // Tables first: a new file is still in rollback mode, so they and
+            // the identity land in the file itself, never only in a journal.
+            // On a read-only file what exists already is used as it is.
+            db->tryExec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+            if (!db->tableExists("store_identity"))
+                db->tryExec("BEGIN IMMEDIATE; CREATE TABLE store_identity (id INTEGER NOT NULL, commits INTEGER NOT NULL); "
+                            "INSERT INTO store_identity VALUES (" + std::to_string(newStoreId()) + ", 0); COMMIT");
+            if (!sqlite3_get_autocommit(db->getHandle())) db->tryExec("ROLLBACK");
+            std::string mode;
+            try {
+                mode = db->execAndGet("PRAGMA journal_mode=WAL").getString();
+            } catch (const SQLite::Exception&) {
+                // A read-only file keeps the mode it has.
+            }
             // A file system without shared memory keeps the rollback journal,
             // which is just as safe with synchronous=FULL, only slower.
-            if (mode != "wal") db->exec("PRAGMA journal_mode=DELETE");
+            if (!mode.empty() && mode != "wal") db->tryExec("PRAGMA journal_mode=DELETE");
             db->exec("PRAGMA synchronous=FULL");
-            // `value` has no declared type, so integers and texts keep their own.
-            db->exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
-            select = std::make_unique<SQLite::Statement>(*db, "SELECT value FROM prefs WHERE key = ?");
+            // Whatever the journal held is now part of the file, so a journal
+            // found beside it later holds only commits made after this point.
+            db->tryExec("PRAGMA wal_checkpoint(TRUNCATE)");
+            select = std::make_unique<SQLite::Statement>(*db, "SELECT value FROM prefs WHERE key = ?1");
             upsert = std::make_unique<SQLite::Statement>(
-                *db, "INSERT INTO prefs (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-            remove = std::make_unique<SQLite::Statement>(*db, "DELETE FROM prefs WHERE key = ?");
+                *db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+            remove = std::make_unique<SQLite::Statement>(*db, "DELETE FROM prefs WHERE key = ?1");
+            copyValue = std::make_unique<SQLite::Statement>(
+                *db, "INSERT INTO prefs (key, value) SELECT ?2, value FROM prefs WHERE key = ?1");
+            sameValue = std::make_unique<SQLite::Statement>(
+                *db, "SELECT EXISTS (SELECT 1 FROM prefs WHERE key = ?2), "
+                     "(SELECT value FROM prefs WHERE key = ?1) IS (SELECT value FROM prefs WHERE key = ?2)");
+            if (db->tableExists("store_identity"))
+                countCommit = std::make_unique<SQLite::Statement>(*db, "UPDATE store_identity SET commits = commits + 1");
         } catch (const SQLite::Exception& e) {
-            select.reset();
-            upsert.reset();
-            remove.reset();
-            db.reset();
+            closeDatabase();
             if (meansInvalidStore(e)) throw InvalidStore(e.what());
             throw PrefsError("cannot open the preference store " + file.string() + ": " + e.what());
         } catch (const InvalidStore&) {
-            db.reset();
+            closeDatabase();
             throw;
         }
     }
 
-    // Runs `select` for `key`: `onRow` maps the stored value, `absent` stands
-    // in when there is no row or the read fails.
-    template <class T, class F>
-    T read(std::string_view key, T absent, F&& onRow) const {
+    // Runs one statement of transaction control; the error, or "" when it worked.
+    std::string control(const std::string& sql) {
+        if (db->tryExec(sql) == SQLITE_OK) return {};
+        return sqlite3_errmsg(db->getHandle());
+    }
+
+    static std::string savepoint(int depth) { return "level" + std::to_string(depth); }
+
+    // Binds what `bind` binds, then runs `statement`; the error, or "" when it worked.
+    template <class Bind>
+    static std::string execute(SQLite::Statement& statement, Bind&& bind) {
         try {
-            select->reset();
-            select->bind(1, std::string(key));
-            if (!select->executeStep()) return absent;
-            SQLite::Column column = select->getColumn(0);
-            T value = onRow(column);
-            select->reset();
-            return value;
-        } catch (const SQLite::Exception& e) {
-            std::cerr << "error: reading \"" << key << "\" from " << file.string() << " failed: " << e.what()
-                      << "; using the absent value\n";
-            select->reset();
-            return absent;
+            statement.tryReset();
+            bind(statement);
+            statement.exec();
+            statement.tryReset();
+            return {};
+        } catch (const std::exception& e) {
+            statement.tryReset();
+            return e.what();
         }
     }
 
-    template <class Bind>
-    bool write(SQLite::Statement& statement, std::string_view key, Bind&& bindValue) {
-        try {
-            statement.reset();
-            statement.bind(1, std::string(key));
-            bindValue(statement);
-            statement.exec();
-            statement.reset();
+    // Counts the commit in store_identity, then commits; the error or "".
+    std::string commitOutermost() {
+        if (!countCommit) return "the store has no store_identity table and cannot make one";
+        std::string error = execute(*countCommit, [](SQLite::Statement&) {});
+        if (error.empty()) error = control("COMMIT");
+        return error;
+    }
+
+    void rollbackOutermost() {
+        // SQLite may have rolled back already (a full disk does that).
+        if (sqlite3_get_autocommit(db->getHandle())) return;
+        if (const std::string error = control("ROLLBACK"); !error.empty())
+            std::cerr << "error: " << file.string() << ": rolling back failed: " << error << '\n';
+    }
+
+    // One write of `key`, bound as ?1 (`bindRest` binds the rest): part of
+    // the open transaction, or a transaction of its own.
+    template <class BindRest>
+    bool write(SQLite::Statement& statement, std::string_view key, BindRest&& bindRest) {
+        if (failed) return false;  // the transaction it belongs to can only roll back
+        const bool alone = depth == 0;
+        std::string error = alone ? control("BEGIN IMMEDIATE") : "";
+        if (error.empty()) error = execute(statement, [&](SQLite::Statement& st) {
+            st.bind(1, std::string(key));
+            bindRest(st);
+        });
+        if (alone && error.empty()) error = commitOutermost();
+        if (error.empty()) {
+            if (alone) owner.noteSaved();
             return true;
-        } catch (const SQLite::Exception& e) {
-            std::cerr << "error: writing \"" << key << "\" to " << file.string() << " failed: " << e.what()
-                      << "; the stored value is unchanged\n";
-            statement.reset();
-            return false;
+        }
+        std::cerr << "error: writing \"" << key << "\" to " << file.string() << " failed: " << error
+                  << (alone ? "; the stored value is unchanged\n" : "; nothing of the transaction it belongs to is saved\n");
+        if (alone) rollbackOutermost();
+        else failed = true;
+        owner.noteFailed();
+        return false;
+    }
+
+    std::optional<StoredValue> readStored(std::string_view key) {
+        try {
+            select->tryReset();
+            select->bind(1, std::string(key));
+            std::optional<StoredValue> value;
+            if (select->executeStep()) value.emplace(select->getColumn(0));
+            select->tryReset();
+            return value;
+        } catch (const std::exception& e) {
+            select->tryReset();
+            std::cerr << "error: reading \"" << key << "\" from " << file.string() << " failed: " << e.what()
+                      << "; it reads as absent\n";
+            return std::nullopt;
+        }
+    }
+
+    // The reading rule for an unusable value: reported once, kept aside,
+    // removed from the key.
+    void setAside(std::string_view key, const std::string& problem, const std::string& fallbackText) {
+        std::optional<std::string> kept;
+        {
+            Transaction move = owner.transaction();
+            kept = owner.keepCorruptCopy(key);
+            if (!(kept && owner.deleteKey(key) && move.commit())) kept.reset();
+        }
+        if (!reportedKeys.insert(std::string(key)).second) return;
+        std::cerr << "warning: " << file.string() << ": \"" << key << "\" holds " << problem << "; "
+                  << (kept ? "it is kept under \"" + *kept + "\" and "
+                           : std::string("it stays as it is, as it cannot be kept aside now, and "))
+                  << fallbackText << " is used instead\n";
+    }
+
+    enum class Slot { Free, Same, Taken, Unreadable };
+    // Whether `target` is free, holds the same value as `key`, or another.
+    Slot slotFor(std::string_view key, const std::string& target) {
+        try {
+            sameValue->tryReset();
+            sameValue->bind(1, std::string(key));
+            sameValue->bind(2, target);
+            sameValue->executeStep();
+            const bool exists = sameValue->getColumn(0).getInt() != 0;
+            const bool same = sameValue->getColumn(1).getInt() != 0;
+            sameValue->tryReset();
+            return !exists ? Slot::Free : same ? Slot::Same : Slot::Taken;
+        } catch (const std::exception& e) {
+            sameValue->tryReset();
+            std::cerr << "error: reading \"" << target << "\" from " << file.string() << " failed: " << e.what() << '\n';
+            return Slot::Unreadable;
         }
     }
 };
 
-PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : impl_(std::make_unique<Impl>()) {
+PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : impl_(std::make_unique<Impl>(*this)) {
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
     if (error) throw PrefsError("cannot create the data directory " + dataDir.string() + ": " + error.message());
-    impl_->file = dataDir / kDatabaseName;
-    impl_->lockFd = lockDataDir(dataDir);
+    const std::filesystem::path& file = impl_->file = dataDir / kDatabaseName;
+    impl_->lockFd = store_files::lockDataDir(dataDir);
     try {
-        impl_->open();
-    } catch (const InvalidStore& e) {
-        const std::filesystem::path moved = moveAside(impl_->file);
-        std::cerr << "warning: the preference store " << impl_->file.string() << " is not a valid database ("
-                  << e.what() << "); it was moved to " << moved.string() << " and play starts from a fresh store\n";
+        if (const auto problem = journal_check::foreignJournalProblem(file)) {
+            const std::filesystem::path journal = file.string() + store_files::kJournalSuffix;
+            const std::filesystem::path copy = store_files::setJournalAside(file);
+            std::cerr << "warning: the journal " << journal.string() << " does not belong to the preference store "
+                      << file.string() << " (" << *problem << "); it was moved to " << copy.string()
+                      << store_files::kJournalSuffix << " beside a copy of the store as found, " << copy.string()
+                      << ", and play continues from the store as it was last saved in full\n";
+        }
         try {
             impl_->open();
-        } catch (const InvalidStore& again) {
-            throw PrefsError("cannot create a fresh preference store " + impl_->file.string() + ": " + again.what());
+        } catch (const InvalidStore& e) {
+            const std::filesystem::path moved = store_files::moveAside(file);
+            std::cerr << "warning: the preference store " << file.string() << " is not a valid database ("
+                      << e.what() << "); it was moved to " << moved.string() << " and play starts from a fresh store\n";
+            try {
+                impl_->open();
+            } catch (const InvalidStore& again) {
+                throw PrefsError("cannot create a fresh preference store " + file.string() + ": " + again.what());
+            }
         }
+    } catch (const std::filesystem::filesystem_error& e) {
+        // Using the store without setting the unusable files aside would lose them.
+        throw PrefsError("cannot set aside an unusable file of the preference store " + file.string() + ": " +
+                         e.what());
     }
 }
 
@@ -204,26 +331,122 @@ PrefsStore::~PrefsStore() = default;
 
 const std::filesystem::path& PrefsStore::file() const { return impl_->file; }
 
-bool PrefsStore::hasKey(std::string_view key) const {
-    return impl_->read(key, false, [](SQLite::Column&) { return true; });
+void PrefsStore::noteSaved() {
+    if (!savingFailed_) return;
+    savingFailed_ = false;
+    savingResumed.raise();
 }
 
-std::int32_t PrefsStore::getInt(std::string_view key) const {
-    return impl_->read(key, std::int32_t{0}, [&](SQLite::Column& c) -> std::int32_t {
-            if (!c.isInteger()) return 0;
-            const std::int64_t v = c.getInt64();
-            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-                std::cerr << "warning: \"" << key << "\" in " << impl_->file.string() << " holds " << v
-                          << ", outside the 32-bit range; reading it as 0\n";
-                return 0;
-            }
-            return static_cast<std::int32_t>(v);
-    });
+void PrefsStore::noteFailed() {
+    if (savingFailed_) return;
+    savingFailed_ = true;
+    savingStopped.raise();
 }
 
-std::string PrefsStore::getString(std::string_view key) const {
-    return impl_->read(key, std::string(), [](SQLite::Column& c) { return c.isText() ? c.getString() : std::string(); });
+// ---- transactions ----
+
+PrefsStore::Transaction::Transaction(PrefsStore& store, int depth) : store_(&store), depth_(depth) {}
+
+PrefsStore::Transaction::Transaction(Transaction&& other) noexcept
+    : store_(std::exchange(other.store_, nullptr)), depth_(other.depth_) {}
+
+PrefsStore::Transaction::~Transaction() {
+    if (store_) end(false);
 }
+
+bool PrefsStore::Transaction::commit() {
+    assert(store_ && "commit() on a transaction that has ended already");
+    return end(true);
+}
+
+PrefsStore::Transaction PrefsStore::transaction() {
+    Impl& s = *impl_;
+    const int depth = ++s.depth;
+    if (!s.failed) {
+        const std::string error = s.control(depth == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + Impl::savepoint(depth));
+        if (!error.empty()) {
+            std::cerr << "error: " << s.file.string() << ": cannot begin a transaction: " << error
+                      << "; nothing of it will be saved\n";
+            s.failed = true;
+            noteFailed();
+        }
+    }
+    return Transaction(*this, depth);
+}
+
+bool PrefsStore::Transaction::end(bool keep) {
+    PrefsStore& store = *std::exchange(store_, nullptr);
+    Impl& s = *store.impl_;
+    assert(depth_ == s.depth && "transactions end innermost first");
+    --s.depth;
+    if (depth_ > 1) {
+        if (s.failed) return false;
+        const std::string name = Impl::savepoint(depth_);
+        const std::string error =
+            keep ? s.control("RELEASE " + name) : s.control("ROLLBACK TO " + name + "; RELEASE " + name);
+        if (error.empty()) return keep;
+        std::cerr << "error: " << s.file.string() << ": ending a nested transaction failed: " << error
+                  << "; nothing of the transaction it belongs to is saved\n";
+        s.failed = true;
+        store.noteFailed();
+        return false;
+    }
+    if (!keep || std::exchange(s.failed, false)) {
+        s.rollbackOutermost();
+        return false;
+    }
+    if (const std::string error = s.commitOutermost(); !error.empty()) {
+        std::cerr << "error: " << s.file.string() << ": saving a transaction failed: " << error
+                  << "; nothing of it is saved\n";
+        s.rollbackOutermost();
+        store.noteFailed();
+        return false;
+    }
+    store.noteSaved();
+    return true;
+}
+
+// ---- reads ----
+
+bool PrefsStore::hasKey(std::string_view key) { return impl_->readStored(key).has_value(); }
+
+std::int32_t PrefsStore::getInt(std::string_view key, const IntRule& rule) {
+    assert(rule.min <= rule.max && "IntRule with min above max");
+    const std::optional<StoredValue> value = impl_->readStored(key);
+    if (!value) return rule.fallback;
+    const std::string fallbackText = std::to_string(rule.fallback);
+    const auto inRange = [&](std::int64_t n) { return n >= rule.min && n <= rule.max; };
+    if (value->type == SQLITE_INTEGER) {
+        if (inRange(value->integer)) return static_cast<std::int32_t>(value->integer);
+        impl_->setAside(key, value->describe() + ", outside " + rangeText(rule), fallbackText);
+        return rule.fallback;
+    }
+    if (const auto decimal = value->type == SQLITE_TEXT ? plainDecimal(value->bytes) : std::nullopt) {
+        if (!inRange(*decimal)) {
+            impl_->setAside(key, value->describe() + ", outside " + rangeText(rule), fallbackText);
+            return rule.fallback;
+        }
+        const auto number = static_cast<std::int32_t>(*decimal);
+        if (impl_->reportedKeys.insert(std::string(key)).second)
+            std::cerr << "warning: " << impl_->file.string() << ": \"" << key << "\" holds " << value->describe()
+                      << " where an integer belongs; it is read as " << number << " and stored as an integer\n";
+        setInt(key, number);
+        return number;
+    }
+    impl_->setAside(key, value->describe() + ", not an integer", fallbackText);
+    return rule.fallback;
+}
+
+std::string PrefsStore::getString(std::string_view key, std::string_view fallback) {
+    std::optional<StoredValue> value = impl_->readStored(key);
+    if (!value) return std::string(fallback);
+    if (value->type == SQLITE_TEXT) return std::move(value->bytes);
+    impl_->setAside(key, value->describe() + ", not a text",
+                    fallback.empty() ? "an empty text" : StoredValue::quoted(fallback));
+    return std::string(fallback);
+}
+
+// ---- writes ----
 
 bool PrefsStore::setInt(std::string_view key, std::int32_t value) {
     return impl_->write(*impl_->upsert, key, [value](SQLite::Statement& s) { s.bind(2, value); });
@@ -235,6 +458,23 @@ bool PrefsStore::setString(std::string_view key, std::string_view value) {
 
 bool PrefsStore::deleteKey(std::string_view key) {
     return impl_->write(*impl_->remove, key, [](SQLite::Statement&) {});
+}
+
+std::optional<std::string> PrefsStore::keepCorruptCopy(std::string_view key) {
+    if (!hasKey(key)) return std::nullopt;
+    const std::string base = std::string(key) + ".corrupt";
+    for (int n = 1;; ++n) {
+        const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        switch (impl_->slotFor(key, target)) {
+            case Impl::Slot::Same: return target;
+            case Impl::Slot::Taken: continue;
+            case Impl::Slot::Unreadable: return std::nullopt;
+            case Impl::Slot::Free:
+                if (!impl_->write(*impl_->copyValue, key, [&target](SQLite::Statement& s) { s.bind(2, target); }))
+                    return std::nullopt;
+                return target;
+        }
+    }
 }
 
 }  // namespace engine
