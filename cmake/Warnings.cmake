@@ -1,4 +1,25 @@
 # Warnings for our own targets only; third-party headers come in as SYSTEM.
+# IRONMARCH_WERROR turns them into errors: off for players building locally
+# (a newer compiler's new warning must not stop them), on in CI
+# (scripts/test --ci, which .ci/run calls).
+option(IRONMARCH_WERROR "Treat compiler warnings in our own code as errors" OFF)
+
 function(ironmarch_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(IRONMARCH_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# ironmarch_silence_false_positive(<source>... WARNING <name> BECAUSE <reason>)
+# Turns off one warning (-Wno-<name>) for the given files of the current
+# folder only: for known compiler false positives, each with its reason.
+function(ironmarch_silence_false_positive)
+  cmake_parse_arguments(ARG "" "WARNING;BECAUSE" "" ${ARGN})
+  if(NOT ARG_UNPARSED_ARGUMENTS OR NOT ARG_WARNING OR NOT ARG_BECAUSE)
+    message(FATAL_ERROR "ironmarch_silence_false_positive(<source>... WARNING <name> BECAUSE <reason>)")
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_property(SOURCE ${ARG_UNPARSED_ARGUMENTS} APPEND PROPERTY COMPILE_OPTIONS "-Wno-${ARG_WARNING}")
+  endif()
 endfunction()
