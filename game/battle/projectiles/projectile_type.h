@@ -2,6 +2,7 @@
 // Every kind of shot in the game. Configuration records store the numbers;
 // the order also decides the pools' starting sizes.
 #include <array>
+#include <string>
 #include <utility>
 
 namespace game {
@@ -35,6 +36,13 @@ constexpr auto enumNames(ProjectileType) {
         std::pair{P::Plasma, "Plasma"},
         std::pair{P::SnowBall, "SnowBall"},
     };
+}
+
+// The value name, for messages ("ParabolicRocket_0").
+inline std::string ProjectileTypeName(ProjectileType type) {
+    for (const auto& [value, name] : enumNames(type))
+        if (value == type) return name;
+    return std::to_string(static_cast<int>(type));
 }
 
 }  // namespace game
