@@ -1,6 +1,14 @@
 #include "engine/platform/input/input_script.h"
 
+#include <sys/stat.h>
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/platform/input/input.h"
@@ -11,17 +19,23 @@ namespace {
 
 std::string where(const std::string& fileName, int line) { return fileName + ":" + std::to_string(line); }
 
-double parseTime(const std::string& text, const std::string& at) {
-    std::size_t used = 0;
+// A plain decimal number ("12", "-0.5", "1e3"); nothing for hexadecimal,
+// NaN, infinities, trailing characters or values beyond a double.
+std::optional<double> decimal(const std::string& text) {
     double value = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || value < 0) throw ScriptError(at + ": bad time \"" + text + "\" (seconds, >= 0)");
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
+
+double parseTime(const std::string& text, const std::string& at) {
+    const std::optional<double> value = decimal(text);
+    if (!value || *value < 0) throw ScriptError(at + ": bad time \"" + text + "\" (seconds, a decimal number >= 0)");
+    return *value;
+}
+
+bool isKeyName(const std::string& name) { return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN; }
 
 // Holds a key down for a while, then lets go.
 class HoldKey final : public ScriptAction {
@@ -90,15 +104,25 @@ std::vector<ScriptLine> parseInputScript(const std::string& text, const std::str
 }
 
 std::vector<ScriptLine> loadInputScript(const std::string& path) {
-    std::ifstream file(path);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) throw ScriptError(path + ": cannot open the input script");
+    if (!S_ISREG(info.st_mode))
+        throw ScriptError(path + ": the input script must be a regular file (this is a device, pipe or directory)");
+    std::ifstream file(path, std::ios::binary);
     if (!file) throw ScriptError(path + ": cannot open the input script");
-    std::stringstream text;
-    text << file.rdbuf();
-    return parseInputScript(text.str(), path);
+    // Read one byte past the limit, so a file that grew since stat() is caught too.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kMaxScriptBytes)
+        throw ScriptError(path + ": the input script is larger than " + std::to_string(kMaxScriptBytes / 1024) +
+                          " KiB; a script of timed lines never needs that much");
+    return parseInputScript(text, path);
 }
 
 InputScript::InputScript(Input& input, std::vector<ScriptLine> lines, std::string fileName)
     : input_(input), lines_(std::move(lines)), fileName_(std::move(fileName)) {
+    for (const ScriptLine& line : lines_) hasQuitLine_ = hasQuitLine_ || line.command == "quit";
     addCommand("press", 2, [this](const ScriptLine& l) {
         input_.pointerDown({number(l, 0), number(l, 1)});
         return nullptr;
@@ -137,30 +161,52 @@ void InputScript::validate() const {
         if (static_cast<int>(line.args.size()) != it->second.argCount)
             throw ScriptError(at + ": \"" + line.command + "\" takes " + std::to_string(it->second.argCount) +
                               " argument(s), got " + std::to_string(line.args.size()));
-        for (std::size_t i = 0; i < line.args.size(); ++i) {
-            // Numeric arguments are checked when the command runs; catch typos early
-            // for the built-in pointer commands.
-            if (line.command == "press" || line.command == "move" || (line.command == "hold" && i == 1)) {
-                try {
-                    std::size_t used = 0;
-                    std::stof(line.args[i], &used);
-                    if (used != line.args[i].size()) throw std::invalid_argument("trailing");
-                } catch (const std::exception&) {
+        // The built-in commands' arguments are checked here, so a typo stops
+        // the run before its first frame; the program's and the game's
+        // commands check theirs when they run.
+        if (line.command == "press" || line.command == "move" || line.command == "hold") {
+            for (std::size_t i = line.command == "hold" ? 1 : 0; i < line.args.size(); ++i) {
+                const std::optional<double> value = decimal(line.args[i]);
+                if (!value)
                     throw ScriptError(at + ": argument " + std::to_string(i + 1) + " of \"" + line.command +
-                                      "\" must be a number, got \"" + line.args[i] + "\"");
-                }
+                                      "\" must be a decimal number, got \"" + line.args[i] + "\"");
+                if (line.command == "hold" && *value < 0)
+                    throw ScriptError(at + ": \"hold\" lasts 0 seconds or more, got " + line.args[i]);
             }
         }
+        if ((line.command == "key" || line.command == "hold") && !isKeyName(line.args[0]))
+            throw ScriptError(at + ": \"" + line.args[0] +
+                              "\" is no key name (examples: 1, B, Escape, Space, Return, Left, F12)");
     }
 }
 
 float InputScript::number(const ScriptLine& line, std::size_t index) {
+    const std::optional<double> value = index < line.args.size() ? decimal(line.args[index]) : std::nullopt;
+    // Also refuses what a float cannot hold.
+    if (!value || !std::isfinite(static_cast<float>(*value)))
+        throw ScriptError("argument " + std::to_string(index + 1) + " of \"" + line.command +
+                          "\" must be a decimal number");
+    return static_cast<float>(*value);
+}
+
+template <class Step>
+auto InputScript::atLine(int lineNumber, Step&& step) const {
     try {
-        return std::stof(line.args.at(index));
-    } catch (const std::exception&) {
-        throw ScriptError("line " + std::to_string(line.lineNumber) + ": argument " + std::to_string(index + 1) +
-                          " of \"" + line.command + "\" must be a number");
+        return step();
+    } catch (const ScriptError& e) {
+        throw ScriptError(where(fileName_, lineNumber) + ": " + e.what());
     }
+}
+
+void InputScript::endWithoutQuitLine() {
+    if (endsAt_ < 0) {
+        endsAt_ = elapsed_ + kEndGraceSeconds;
+        return;
+    }
+    if (elapsed_ < endsAt_ - 1e-9) return;
+    quit_ = true;
+    std::fprintf(stderr, "%s: the script has no quit line; the run ends %g s after its last line\n",
+                 fileName_.c_str(), kEndGraceSeconds);
 }
 
 void InputScript::beginFrame() {
@@ -168,13 +214,15 @@ void InputScript::beginFrame() {
     // line feeds is seen by the game in the same frame.
     elapsed_ += Engine::current().time().unscaledDeltaTime();
     for (auto it = actions_.begin(); it != actions_.end();)
-        it = (*it)->tick(elapsed_) ? actions_.erase(it) : it + 1;
+        it = atLine(it->lineNumber, [&] { return it->action->tick(elapsed_); }) ? actions_.erase(it) : it + 1;
     while (next_ < lines_.size() && lines_[next_].time <= elapsed_ + 1e-9) {
         const ScriptLine& line = lines_[next_++];
         auto command = commands_.find(line.command);
         if (command == commands_.end()) throw ScriptError(where(fileName_, line.lineNumber) + ": unknown command");
-        if (auto action = command->second.handler(line)) actions_.push_back(std::move(action));
+        if (auto action = atLine(line.lineNumber, [&] { return command->second.handler(line); }))
+            actions_.push_back({std::move(action), line.lineNumber});
     }
+    if (!hasQuitLine_ && !quit_ && finished()) endWithoutQuitLine();
 }
 
 }  // namespace engine

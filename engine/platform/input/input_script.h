@@ -18,6 +18,17 @@
 // and the game (dump, screenshot, press-world, drag-cell, ...). A command may
 // take several frames (a drag, a hold); it is then an Action ticked every
 // frame until it reports completion. Lines run in file order.
+//
+// Numbers are plain decimals ("12", "-0.5", "1e3"): hexadecimal, NaN and
+// infinities are refused, as is a key name the keyboard does not have. A
+// script without a quit line ends the run kEndGraceSeconds after its last
+// line has run and its actions have finished, saying so on stderr: a run
+// driven by a script always ends. Script files must be regular files of at
+// most kMaxScriptBytes.
+//
+// Errors: parsing and validate() name the file and the line; a command that
+// fails while the script runs throws ScriptError with what went wrong, and
+// the script adds the file and the line ("play.script:7: ...").
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -49,8 +60,13 @@ struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+inline constexpr double kEndGraceSeconds = 1.0;
+inline constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+
 // Parses script text; errors name the file and the line.
 std::vector<ScriptLine> parseInputScript(const std::string& text, const std::string& fileName);
+// Reads and parses a script file; refuses what is no regular file or is
+// larger than kMaxScriptBytes.
 std::vector<ScriptLine> loadInputScript(const std::string& path);
 
 class InputScript final : public Module {
@@ -66,13 +82,16 @@ public:
     // arguments; throws ScriptError naming the file and line.
     void validate() const;
 
+    // A quit line ran, or the script without one is over (see above).
     bool quitRequested() const { return quit_; }
+    // Every line has run and every action has finished.
     bool finished() const { return next_ >= lines_.size() && actions_.empty(); }
     double elapsed() const { return elapsed_; }
 
     void beginFrame() override;
 
-    // Helpers for command handlers.
+    // Helpers for command handlers: argument `index` as a finite decimal
+    // number; ScriptError saying which argument is wrong.
     static float number(const ScriptLine& line, std::size_t index);
 
 private:
@@ -80,14 +99,25 @@ private:
         int argCount;
         Handler handler;
     };
+    struct RunningAction {
+        std::unique_ptr<ScriptAction> action;
+        int lineNumber;
+    };
+    // Runs `step`, adding the file and `lineNumber` to a ScriptError it throws.
+    template <class Step>
+    auto atLine(int lineNumber, Step&& step) const;
+    void endWithoutQuitLine();
+
     Input& input_;
     std::vector<ScriptLine> lines_;
     std::string fileName_;
     std::unordered_map<std::string, Command> commands_;
-    std::vector<std::unique_ptr<ScriptAction>> actions_;
+    std::vector<RunningAction> actions_;
     std::size_t next_ = 0;
     double elapsed_ = 0;
     bool quit_ = false;
+    bool hasQuitLine_ = false;
+    double endsAt_ = -1;  // once the script without a quit line is over
 };
 
 }  // namespace engine
