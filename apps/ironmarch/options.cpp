@@ -1,20 +1,40 @@
 #include "apps/ironmarch/options.h"
 
+#include <charconv>
 #include <cstdio>
+#include <limits>
 #include <regex>
 
 #include <CLI/CLI.hpp>
 
 namespace ironmarch {
 
+namespace {
+
+// A whole decimal number from 0 to the largest `N`. Read here rather than by
+// CLI11, which lets numbers beyond the type's range saturate or wrap and
+// takes hexadecimal.
+template <class N>
+N wholeNumber(const std::string& flag, const std::string& text) {
+    N value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < 0)
+        throw CLI::ValidationError(flag, "expected a whole number from 0 to " +
+                                             std::to_string(std::numeric_limits<N>::max()) + ", got \"" + text + "\"");
+    return value;
+}
+
+}  // namespace
+
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     CLI::App app{"Ironmarch: merge squads on the board, then march them into battle."};
     app.set_version_flag("--version", std::string("ironmarch ") + IRONMARCH_VERSION);
     Options options;
-    std::string window;
+    std::string window, frames, seed;
     app.add_flag("--headless", options.headless, "run without window or sound, on a fixed time step");
-    app.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", options.seed, "seed of the game's random numbers (0: the default seed)");
+    app.add_option("--frames", frames, "stop after this many frames")->type_name("N");
+    app.add_option("--seed", seed, "seed of the game's random numbers (0: the default seed)")->type_name("N");
     app.add_option("--data-dir", options.dataDir,
                    "where the saved progress lives (default: $XDG_DATA_HOME/ironmarch or ~/.local/share/ironmarch)");
     app.add_option("--content", options.contentDir, "the content folder (default: the one the game was built with)");
@@ -25,6 +45,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     app.add_flag("--fullscreen", options.fullscreen, "fill the screen");
     try {
         app.parse(argc, argv);
+        if (!frames.empty()) options.frames = wholeNumber<long>("--frames", frames);
+        if (!seed.empty()) options.seed = wholeNumber<unsigned long long>("--seed", seed);
         if (!window.empty()) {
             std::smatch m;
             if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))")))
