@@ -25,6 +25,7 @@ public:
     // the new rest.
     void SetText(int value, bool isAnimate);
 
+    engine::RectTransform* GetEndFlyingPoint() const { return _endFlyingPoint.get(); }
     engine::Object* GetMoneyImagePrefab() const { return _moneyImage.get(); }
 
 private:

@@ -21,6 +21,8 @@ void UIPanel::Init(UIRoot& ui, const UISystems& systems) {
     _vibrationSystem = systems.vibrationSystem;
     _globalStateMachine = systems.globalStateMachine;
     _uiCellsMediatorSystem = systems.uiCellsMediatorSystem;
+    _sounds = systems.sounds;
+    _loadLevel = systems.loadLevel;
     LocalInit();
 }
 

@@ -3,16 +3,19 @@
 // level by the root (Init stores the game's systems, then runs the panel's
 // own LocalInit) and from then on shown and hidden by the root only.
 #include <any>
+#include <functional>
 #include <memory>
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "game/types/level_load_type.h"
 
 namespace game {
 
 class CameraMovement;
 class CostGradesCalculationSystem;
 class Curtain;
+class ISoundEffects;
 class IStateMachine;
 class LevelsLoadingSystem;
 class MoneySystem;
@@ -37,6 +40,10 @@ struct UISystems {
     CostGradesCalculationSystem* costGradesCalculationSystem = nullptr;
     IStateMachine* globalStateMachine = nullptr;
     UICellsMediatorSystem* uiCellsMediatorSystem = nullptr;
+    ISoundEffects* sounds = nullptr;  // none: a silent run
+    // Enters the level loading with this load type (the flow's states are
+    // above the interface, so the flow hands this in).
+    std::function<void(LevelLoadType)> loadLevel;
 };
 
 class UIPanel : public engine::Component {
@@ -75,6 +82,8 @@ protected:
     VibrationSystem* _vibrationSystem = nullptr;
     IStateMachine* _globalStateMachine = nullptr;
     UICellsMediatorSystem* _uiCellsMediatorSystem = nullptr;
+    ISoundEffects* _sounds = nullptr;
+    std::function<void(LevelLoadType)> _loadLevel;
 };
 
 // Reads a panel's payload, naming the panel and the payload type it expected
