@@ -1,53 +1,94 @@
 #include "game/battle/target_finder.h"
 
+#include <cmath>
+
+#include "engine/core/engine.h"
 #include "game/core/game_assert.h"
 
 namespace game {
 
-void TargetFinder::Init(const TargettableList& playerUnits, const TargettableList& enemyUnits) {
-    GAME_CHECK(!_playerUnits, "TargetFinder::Init called twice; every level makes its own finder");
-    _playerUnits = &playerUnits;
-    _enemyUnits = &enemyUnits;
-}
+namespace {
 
-const TargettableList& TargetFinder::OpponentsOf(TeamIndex teamIndex) const {
-    GAME_CHECK(_playerUnits, "TargetFinder asked before Init; the battle has not started");
-    return teamIndex == TeamIndex::Player ? *_enemyUnits : *_playerUnits;
-}
+// Up to this many participants a walk of the list beats keeping a grid.
+constexpr std::size_t kWalkedListSize = 24;
 
-bool TargetFinder::FindEnemyInDetectRadius(glm::vec3 position, float radius, TeamIndex teamIndex) const {
-    const float radiusSq = radius * radius;
-    for (const auto& handle : OpponentsOf(teamIndex))
+bool FinitePlanar(glm::vec3 position) { return std::isfinite(position.x) && std::isfinite(position.z); }
+
+bool WalkAnyInside(const TargettableList& list, glm::vec3 position, float radiusSq) {
+    for (const auto& handle : list)
         if (ITargettable* opponent = handle.get();
-            opponent && GetSqrDistance(position, opponent->GetTransform().position()) < radiusSq)
+            opponent && TargetFinder::GetSqrDistance(position, opponent->GetTransform().position()) < radiusSq)
             return true;
     return false;
 }
 
-std::vector<ITargettable*> TargetFinder::FindAllUnitsInRadius(float explosionRange, glm::vec3 position,
-                                                              TeamIndex teamIndex) const {
-    const float rangeSq = explosionRange * explosionRange;
+std::vector<ITargettable*> WalkAllInside(const TargettableList& list, glm::vec3 position, float radiusSq) {
     std::vector<ITargettable*> inside;
-    for (const auto& handle : OpponentsOf(teamIndex))
+    for (const auto& handle : list)
         if (ITargettable* opponent = handle.get();
-            opponent && GetSqrDistance(position, opponent->GetTransform().position()) < rangeSq)
+            opponent && TargetFinder::GetSqrDistance(position, opponent->GetTransform().position()) < radiusSq)
             inside.push_back(opponent);
     return inside;
 }
 
-ITargettable* TargetFinder::GetNearestEnemyTransform(glm::vec3 position, TeamIndex teamIndex) const {
+ITargettable* WalkNearest(const TargettableList& list, glm::vec3 position) {
     ITargettable* best = nullptr;
     float bestSq = 0.f;
-    for (const auto& handle : OpponentsOf(teamIndex)) {
+    for (const auto& handle : list) {
         ITargettable* opponent = handle.get();
         if (!opponent) continue;
-        const float sq = GetSqrDistance(position, opponent->GetTransform().position());
+        const float sq = TargetFinder::GetSqrDistance(position, opponent->GetTransform().position());
         if (!best || sq < bestSq) {
             best = opponent;
             bestSq = sq;
         }
     }
     return best;
+}
+
+}  // namespace
+
+void TargetFinder::Init(const TargettableList& playerUnits, const TargettableList& enemyUnits) {
+    GAME_CHECK(!_playerUnits.list, "TargetFinder::Init called twice; every level makes its own finder");
+    _playerUnits.list = &playerUnits;
+    _enemyUnits.list = &enemyUnits;
+}
+
+TargetFinder::Opponents& TargetFinder::OpponentsOf(TeamIndex teamIndex) const {
+    GAME_CHECK(_playerUnits.list, "TargetFinder asked before Init; the battle has not started");
+    return teamIndex == TeamIndex::Player ? _enemyUnits : _playerUnits;
+}
+
+const TargettableGrid* TargetFinder::GridOf(Opponents& opponents) {
+    if (opponents.list->size() <= kWalkedListSize || !engine::Engine::exists() ||
+        !engine::Engine::current().inFrame())
+        return nullptr;
+    opponents.grid.Refresh(*opponents.list, engine::engineTime().frameCount());
+    return &opponents.grid;
+}
+
+bool TargetFinder::FindEnemyInDetectRadius(glm::vec3 position, float radius, TeamIndex teamIndex) const {
+    Opponents& opponents = OpponentsOf(teamIndex);
+    const float radiusSq = radius * radius;
+    if (FinitePlanar(position) && std::isfinite(radiusSq))
+        if (const TargettableGrid* grid = GridOf(opponents)) return grid->AnyInside(position, radius, radiusSq);
+    return WalkAnyInside(*opponents.list, position, radiusSq);
+}
+
+std::vector<ITargettable*> TargetFinder::FindAllUnitsInRadius(float explosionRange, glm::vec3 position,
+                                                              TeamIndex teamIndex) const {
+    Opponents& opponents = OpponentsOf(teamIndex);
+    const float rangeSq = explosionRange * explosionRange;
+    if (FinitePlanar(position) && std::isfinite(rangeSq))
+        if (const TargettableGrid* grid = GridOf(opponents)) return grid->AllInside(position, explosionRange, rangeSq);
+    return WalkAllInside(*opponents.list, position, rangeSq);
+}
+
+ITargettable* TargetFinder::GetNearestEnemyTransform(glm::vec3 position, TeamIndex teamIndex) const {
+    Opponents& opponents = OpponentsOf(teamIndex);
+    if (FinitePlanar(position))
+        if (const TargettableGrid* grid = GridOf(opponents)) return grid->Nearest(position);
+    return WalkNearest(*opponents.list, position);
 }
 
 glm::vec3 TargetFinder::GetNearestEnemyPosition(glm::vec3 position, TeamIndex teamIndex) const {
