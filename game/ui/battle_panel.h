@@ -8,6 +8,7 @@
 #include "engine/core/curve.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
+#include "game/abilities/ability_ui_data.h"
 #include "game/ui/ui_panel.h"
 
 namespace engine {
@@ -18,7 +19,6 @@ class Text;
 
 namespace game {
 
-class AbilityUIData;
 class MoneyTextMetaPanel;
 
 class BattlePanel : public UIPanel {

@@ -50,6 +50,7 @@ void UiTest::BuildRoot() {
     systems.unitsContainer = catalogue;
     systems.costGradesCalculationSystem = prices.get();
     systems.uiCellsMediatorSystem = cells.get();
+    systems.loadLevel = [this](LevelLoadType type) { loads.push_back(type); };
     root->Init(systems);
     merge = &root->GetPanel<MergePanel>();
     newUnit = &root->GetPanel<NewUnitPanel>();

@@ -61,6 +61,7 @@ protected:
     UIRoot* root = nullptr;
     MergePanel* merge = nullptr;
     NewUnitPanel* newUnit = nullptr;
+    std::vector<LevelLoadType> loads;  // what the panels asked the flow to load
 };
 
 }  // namespace game::testing
