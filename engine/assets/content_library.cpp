@@ -178,7 +178,9 @@ const LayerTable& ContentLibrary::layers() {
     }
     for (const auto& [name, number] : j["layers"].items()) {
         const std::string at = detail::joinPointer("/layers", name);
-        if (!number.is_number_integer() || !layers_->add(name, number.get<int>()))
+        const bool inRange = number.is_number_integer() && number.get<std::int64_t>() >= 0 &&
+                             number.get<std::int64_t>() < LayerTable::kLayerCount;
+        if (!inRange || !layers_->add(name, number.get<int>()))
             report({file, at, "layer \"" + name + "\" needs a number 0..31 that no other layer uses, got " +
                                   number.dump()});
     }

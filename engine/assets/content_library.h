@@ -7,6 +7,9 @@
 // handler (by default printed to stderr as "file:pointer: message") and the
 // load goes on with a safe fallback (the field keeps its default, an unknown
 // component or a missing template is left out, a broken file builds nothing).
+// Objects and records nest at most kMaxNesting levels deep, counting
+// children, the templates they include and records within records together:
+// reading recurses, so deeper content is reported and left out.
 // Main thread only: building makes scene objects.
 #include <filesystem>
 #include <functional>
@@ -29,6 +32,8 @@ namespace engine {
 class ContentLibrary final : public Module {
 public:
     using IssueHandler = std::function<void(const ContentIssue&)>;
+
+    static constexpr int kMaxNesting = 256;
 
     explicit ContentLibrary(std::filesystem::path root);
     const std::filesystem::path& root() const { return root_; }
@@ -62,6 +67,8 @@ public:
     void buildScene(Scene& scene, const ParsedJson& file);
 
 private:
+    friend class FileLoader;  // counts the nesting across the files it reads
+
     std::optional<ParsedJson> readFile(const std::string& path, const std::string& missingMessage,
                                        const std::string& from, const std::string& pointer);
 
@@ -72,6 +79,7 @@ private:
     std::map<std::string, std::shared_ptr<Reflected>> records_;       // null: failed to load
     std::set<std::string> loading_;  // paths being loaded: a path met again includes itself
     std::optional<LayerTable> layers_;
+    int nesting_ = 0;  // objects and records being read, one inside the other
 };
 
 // The library of the running engine (a module added by installContent).

@@ -1,5 +1,6 @@
 #include "engine/assets/file_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/assets/content_library.h"
@@ -27,6 +28,19 @@ std::string typeNameOf(const Json& j) {
     }
 }
 
+// Levels of objects under and including `root`, counted without recursion.
+int treeHeight(const Object& root) {
+    int height = 0;
+    std::vector<std::pair<const Object*, int>> open{{&root, 1}};
+    while (!open.empty()) {
+        const auto [object, level] = open.back();
+        open.pop_back();
+        height = std::max(height, level);
+        for (const auto& child : object->children()) open.emplace_back(child.get(), level + 1);
+    }
+    return height;
+}
+
 Object* findInRoots(const std::vector<Object*>& roots, const std::string& ref) {
     const std::size_t slash = ref.find('/');
     const std::string first = ref.substr(0, slash);
@@ -39,6 +53,18 @@ Object* findInRoots(const std::vector<Object*>& roots, const std::string& ref) {
 
 FileLoader::FileLoader(ContentLibrary& library, std::string file, bool objectsAllowed)
     : library_(library), file_(std::move(file)), objectsAllowed_(objectsAllowed) {}
+
+FileLoader::NestingLevel::NestingLevel(FileLoader& loader, const std::string& pointer)
+    : nesting_(++loader.library_.nesting_) {
+    if (tooDeep())
+        loader.fail(pointer, "objects and records nest deeper than " + std::to_string(ContentLibrary::kMaxNesting) +
+                                 " levels (children, templates and records counted together); this one and what it "
+                                 "holds are left out");
+}
+
+FileLoader::NestingLevel::~NestingLevel() { --nesting_; }
+
+bool FileLoader::NestingLevel::tooDeep() const { return nesting_ > ContentLibrary::kMaxNesting; }
 
 void FileLoader::fail(const std::string& pointer, const std::string& message) {
     library_.report({file_, pointer, message});
@@ -60,10 +86,19 @@ std::unique_ptr<Object> FileLoader::readObject(const Json& j, const std::string&
         fail(pointer, "expected an object entry, got " + typeNameOf(j));
         return nullptr;
     }
+    const NestingLevel level(*this, pointer);
+    if (level.tooDeep()) return nullptr;
     std::unique_ptr<Object> object;
     if (auto it = j.find("template"); it != j.end()) {
+        const std::string at = joinPointer(pointer, "template");
         std::shared_ptr<const Prefab> prefab;
-        readValue(*it, prefab, joinPointer(pointer, "template"));
+        readValue(*it, prefab, at);
+        // A template read before, elsewhere, may be too tall to stand this deep.
+        if (prefab && level.depth() + treeHeight(prefab->root()) - 1 > ContentLibrary::kMaxNesting) {
+            fail(at, "template \"" + prefab->path() + "\" would nest objects deeper than " +
+                         std::to_string(ContentLibrary::kMaxNesting) + " levels here; it is left out");
+            prefab = nullptr;
+        }
         // A missing template leaves an empty object, so what is written here still loads.
         if (prefab) object = copyTree(prefab->root());
         else if (it->is_string()) object = std::make_unique<Object>(std::filesystem::path(it->get<std::string>()).stem());
@@ -221,6 +256,8 @@ std::shared_ptr<Reflected> FileLoader::readRecord(const Json& j, const TypeInfo*
         fail(pointer, "expected a record {\"type\": \"Name\", ...}, got " + typeNameOf(j));
         return nullptr;
     }
+    const NestingLevel level(*this, pointer);
+    if (level.tooDeep()) return nullptr;
     const TypeInfo* type = expected;
     if (auto it = j.find("type"); it != j.end()) {
         if (!it->is_string()) {

@@ -39,6 +39,21 @@ public:
                                                 const std::string& pointer) override;
 
 private:
+    // One more level of objects or records while it lives; reports when
+    // that is past the library's limit.
+    class NestingLevel {
+    public:
+        NestingLevel(FileLoader& loader, const std::string& pointer);
+        ~NestingLevel();
+        NestingLevel(const NestingLevel&) = delete;
+        NestingLevel& operator=(const NestingLevel&) = delete;
+        int depth() const { return nesting_; }
+        bool tooDeep() const;
+
+    private:
+        int& nesting_;
+    };
+
     struct PendingRef {
         std::string ref;
         std::string pointer;

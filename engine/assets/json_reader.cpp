@@ -12,7 +12,10 @@ namespace engine {
 namespace {
 
 // Builds the document from parser events, so each object's keys can be
-// checked as they arrive and a duplicate named by its JSON pointer.
+// checked as they arrive and a duplicate named by its JSON pointer. The
+// pointer of a place is worked out from the open containers only when a
+// problem is reported, so deep documents cost memory in proportion to their
+// depth, not its square.
 class DomBuilder final : public nlohmann::json_sax<Json> {
 public:
     explicit DomBuilder(ParsedJson& out) : out_(out) {}
@@ -33,8 +36,7 @@ public:
         Frame& top = stack_.back();
         top.key = k;
         top.duplicate = !top.keys.insert(k).second;
-        if (top.duplicate)
-            out_.issues.push_back({out_.file, detail::joinPointer(top.pointer, k), "duplicate key \"" + k + "\""});
+        if (top.duplicate) out_.issues.push_back({out_.file, pointerOfOpen(), "duplicate key \"" + k + "\""});
         return true;
     }
 
@@ -49,39 +51,54 @@ public:
 private:
     struct Frame {
         Json* container;
-        std::string pointer;
         std::set<std::string> keys;
         std::string key;
         bool duplicate = false;
     };
 
+    // The pointer of the place the next value goes: the key being read in an
+    // object, the next index in an array.
+    std::string pointerOfOpen() const {
+        std::string pointer;
+        for (std::size_t i = 0; i < stack_.size(); ++i) {
+            const Frame& frame = stack_[i];
+            const bool last = i + 1 == stack_.size();
+            if (frame.container->is_array())
+                pointer = detail::joinPointer(pointer, frame.container->size() - (last ? 0 : 1));
+            else
+                pointer = detail::joinPointer(pointer, frame.key);
+        }
+        return pointer;
+    }
+
     // Places a value in the open container; returns where it lives.
-    Json* place(Json value, std::string& pointer) {
+    Json* place(Json value) {
         if (stack_.empty()) {
             out_.value = std::move(value);
             return &out_.value;
         }
         Frame& top = stack_.back();
         if (top.container->is_array()) {
-            pointer = detail::joinPointer(top.pointer, top.container->size());
             top.container->push_back(std::move(value));
             return &top.container->back();
         }
-        pointer = detail::joinPointer(top.pointer, top.key);
         if (top.duplicate) return &discarded_.emplace_back(std::move(value));
         Json& slot = (*top.container)[top.key];
         slot = std::move(value);
         return &slot;
     }
     bool put(Json value) {
-        std::string pointer;
-        place(std::move(value), pointer);
+        place(std::move(value));
         return true;
     }
     bool open(Json container) {
-        std::string pointer;
-        Json* where = place(std::move(container), pointer);
-        stack_.push_back({where, std::move(pointer), {}, {}, false});
+        if (stack_.size() == kMaxJsonDepth) {
+            out_.issues.push_back({out_.file, pointerOfOpen(),
+                                   "nests deeper than " + std::to_string(kMaxJsonDepth) + " levels; the file is refused"});
+            return false;
+        }
+        Json* where = place(std::move(container));
+        stack_.push_back({where, {}, {}, false});
         return true;
     }
     bool close() {

@@ -1,7 +1,9 @@
 #pragma once
 // Reading content JSON: nlohmann's parser with duplicate keys reported (its
-// DOM parser silently keeps the last one) and broken JSON reported with line
-// and column. Pure functions of their input: safe on the scene loader thread.
+// DOM parser silently keeps the last one), broken JSON reported with line
+// and column, and documents nesting deeper than kMaxJsonDepth refused (the
+// code that walks a document recurses). Pure functions of their input: safe
+// on the scene loader thread.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +13,8 @@
 #include "engine/core/reflect.h"
 
 namespace engine {
+
+inline constexpr std::size_t kMaxJsonDepth = 1024;
 
 struct ParsedJson {
     std::string file;  // as named in content, for messages

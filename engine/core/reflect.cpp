@@ -72,6 +72,10 @@ void wrongType(const std::string& pointer, const std::string& expected, const Js
     throw ContentError(pointer, "expected " + expected + ", got " + describeJson(got) + " (" + shown + ")");
 }
 
+void outOfRange(const std::string& pointer, const std::string& typeName, const Json& got, const std::string& range) {
+    throw ContentError(pointer, got.dump() + " is out of range of " + typeName + " (" + range + ")");
+}
+
 std::string joinPointer(const std::string& pointer, const std::string& key) {
     std::string escaped;
     for (char c : key) {
@@ -136,10 +140,7 @@ void Codec<Color>::read(const Json& j, void* v, ReadContext&, const std::string&
         out = {channels[0], channels[1], channels[2], channels[3]};
     } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float channels[4] = {1, 1, 1, 1};
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) detail::wrongType(detail::joinPointer(p, i), "float", j[i]);
-            channels[i] = j[i].get<float>();
-        }
+        for (std::size_t i = 0; i < j.size(); ++i) channels[i] = detail::floatOf(j[i], detail::joinPointer(p, i));
         out = {channels[0], channels[1], channels[2], channels[3]};
     } else {
         detail::wrongType(p, typeName(), j);
@@ -162,10 +163,13 @@ void Codec<AnimationCurve>::read(const Json& j, void* v, ReadContext&, const std
             detail::wrongType(detail::joinPointer(keysPointer, i), "[time, value(, inTangent, outTangent)]", k);
         for (const Json& n : k)
             if (!n.is_number()) detail::wrongType(detail::joinPointer(keysPointer, i), "numbers", k);
-        Keyframe key{k[0].get<float>(), k[1].get<float>(), 0, 0};
+        const auto number = [&](std::size_t at) {
+            return detail::floatOf(k[at], detail::joinPointer(detail::joinPointer(keysPointer, i), at));
+        };
+        Keyframe key{number(0), number(1), 0, 0};
         if (k.size() == 4) {
-            key.inTangent = k[2].get<float>();
-            key.outTangent = k[3].get<float>();
+            key.inTangent = number(2);
+            key.outTangent = number(3);
         }
         keys.push_back(key);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Field codecs for every value type a reflected class may author.
 //
-// JSON forms: numbers, booleans and strings as themselves; enumerations by
+// JSON forms: numbers, booleans and strings as themselves (a number outside
+// its field's type, such as 2^33 for an int or 1e39 for a float, is refused
+// rather than wrapped or made infinite); enumerations by
 // name; vectors as [x, y(, z(, w))]; rotations as Euler angles in degrees
 // [x, y, z]; colours as "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1;
 // curves as {"keys": [[time, value, inTangent, outTangent], ...]};
@@ -11,7 +13,9 @@
 // object; templates by file path ("templates/x.json"); records by file path
 // or inline as an object.
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -31,8 +35,38 @@ class Component;
 
 namespace detail {
 [[noreturn]] void wrongType(const std::string& pointer, const std::string& expected, const Json& got);
+[[noreturn]] void outOfRange(const std::string& pointer, const std::string& typeName, const Json& got,
+                             const std::string& range);
 std::string joinPointer(const std::string& pointer, const std::string& key);
 std::string joinPointer(const std::string& pointer, std::size_t index);
+
+// `j`, an integer, as N; refused when N cannot hold it.
+template <class N>
+N integerAs(const Json& j, const std::string& pointer, const std::string& typeName) {
+    using Limits = std::numeric_limits<N>;
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max())
+                          : j.get<std::int64_t>() >= static_cast<std::int64_t>(Limits::min()) &&
+                                (!std::is_signed_v<N> || j.get<std::int64_t>() <= static_cast<std::int64_t>(Limits::max()));
+    if (!fits)
+        outOfRange(pointer, typeName, j, std::to_string(+Limits::min()) + ".." + std::to_string(+Limits::max()));
+    return j.get<N>();
+}
+
+// `j`, a number, as N; refused when it is not finite or beyond N's range.
+template <class N>
+N floatAs(const Json& j, const std::string& pointer, const std::string& typeName) {
+    if (!j.is_number()) wrongType(pointer, typeName, j);
+    const double value = j.get<double>();
+    if (!std::isfinite(value) || std::abs(value) > static_cast<double>(std::numeric_limits<N>::max())) {
+        char range[48];
+        const double max = static_cast<double>(std::numeric_limits<N>::max());
+        std::snprintf(range, sizeof range, "%g..%g", -max, max);
+        outOfRange(pointer, typeName, j, range);
+    }
+    return static_cast<N>(value);
+}
+inline float floatOf(const Json& j, const std::string& pointer) { return floatAs<float>(j, pointer, "float"); }
 }  // namespace detail
 
 template <class V>
@@ -61,10 +95,10 @@ public:
     void read(const Json& j, void* v, ReadContext&, const std::string& p) const override {
         if constexpr (std::is_integral_v<N>) {
             if (!j.is_number_integer()) detail::wrongType(p, typeName(), j);
-        } else if (!j.is_number()) {
-            detail::wrongType(p, typeName(), j);
+            *static_cast<N*>(v) = detail::integerAs<N>(j, p, typeName());
+        } else {
+            *static_cast<N*>(v) = detail::floatAs<N>(j, p, typeName());
         }
-        *static_cast<N*>(v) = j.get<N>();
     }
     Json write(const void* v, const WriteContext&) const override { return *static_cast<const N*>(v); }
 };
@@ -124,10 +158,7 @@ public:
     void read(const Json& j, void* v, ReadContext&, const std::string& p) const override {
         if (!j.is_array() || j.size() != N) detail::wrongType(p, typeName(), j);
         V out;
-        for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) detail::wrongType(detail::joinPointer(p, i), "float", j[i]);
-            out[i] = j[i].get<float>();
-        }
+        for (int i = 0; i < N; ++i) out[i] = detail::floatOf(j[i], detail::joinPointer(p, static_cast<std::size_t>(i)));
         *static_cast<V*>(v) = out;
     }
     Json write(const void* v, const WriteContext&) const override {

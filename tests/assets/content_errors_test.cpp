@@ -1,8 +1,11 @@
 // Bad content: each problem named by file, JSON pointer and message, loading
-// going on around it; content paths; the folder check.
+// going on around it; numbers beyond their field's type; nesting too deep to
+// read; content paths; the folder check.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "tests/assets/test_support.h"
 
@@ -36,6 +39,14 @@ const std::vector<BadCase>& badCases() {
          "scenes/s.json:/objects/0/components/0/i", "expected int, got a string"},
         {"wrong type inside a list", {{"scenes/s.json", withComponent(R"("ranges": [{"low": "x"}])")}},
          "scenes/s.json:/objects/0/components/0/ranges/0/low", "expected float"},
+        {"integer that would wrap", {{"scenes/s.json", withComponent(R"("i": 8589934597)")}},
+         "scenes/s.json:/objects/0/components/0/i", "8589934597 is out of range of int (-2147483648..2147483647)"},
+        {"negative integer that would wrap", {{"scenes/s.json", withComponent(R"("list": [1, -2147483649])")}},
+         "scenes/s.json:/objects/0/components/0/list/1", "-2147483649 is out of range of int"},
+        {"number beyond a float", {{"scenes/s.json", withComponent(R"("f": 1e39)")}},
+         "scenes/s.json:/objects/0/components/0/f", "is out of range of float"},
+        {"vector component beyond a float", {{"scenes/s.json", withComponent(R"("v3": [0, -1e39, 0])")}},
+         "scenes/s.json:/objects/0/components/0/v3/1", "is out of range of float"},
         {"unknown enumeration name", {{"scenes/s.json", withComponent(R"("mood": "Sad")")}},
          "scenes/s.json:/objects/0/components/0/mood", "expected enum(Calm|Angry)"},
         {"dangling reference", {{"scenes/s.json", withComponent(R"("target": {"ref": "A/Nowhere"})")}},
@@ -98,6 +109,11 @@ const std::vector<BadCase>& badCases() {
          "layers.json:/layers/Cells", "needs a number 0..31"},
         {"layer number used twice", {{"layers.json", R"({"layers": {"Cells": 8, "Board": 8}})"}},
          "layers.json:/layers/Cells", "needs a number 0..31 that no other layer uses"},
+        {"layer number that would wrap", {{"layers.json", R"({"layers": {"Cells": 4294967304}})"}},
+         "layers.json:/layers/Cells", "needs a number 0..31"},
+        {"scene index given as a string",
+         {{"scenes.json", R"({"scenes": [{"index": "0", "name": "Preloader", "file": "scenes/preloader.json"}]})"}},
+         "scenes.json:/scenes/0", "a scene entry is {\"index\": int"},
         {"file of no known kind", {{"misc.json", R"({"x": 1})"}}, "misc.json", "not a content file"},
     };
     return cases;
@@ -115,6 +131,80 @@ TEST(ContentErrorsTest, EachProblemIsReportedOnceWithFilePointerAndMessage) {
         const std::string text = issues[0].text();
         EXPECT_EQ(text.substr(0, c.where.size() + 2), c.where + ": ") << c.name << ": " << text;
         EXPECT_NE(text.find(c.message), std::string::npos) << c.name << ": " << text;
+    }
+}
+
+// `levels` objects, each the only child of the one before.
+std::string nestedChildren(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    text += "{}";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+std::string chainFile(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "templates/t%04d.json", i);
+    return name;
+}
+
+TEST(ContentErrorsTest, DeepNestingIsRefusedWithoutExhaustingTheStackOrMemory) {
+    struct Case {
+        const char* name;
+        std::function<void(ContentFolder&)> write;
+        std::string where;  // the start of one of the issues
+        const char* message;
+    };
+    constexpr const char* kTooDeep = "objects and records nest deeper than 256 levels";
+    const Case cases[] = {
+        {"children 300 levels deep",
+         [](ContentFolder& f) { f.write("scenes/s.json", R"({"objects": [)" + nestedChildren(300) + "]}"); },
+         "scenes/s.json:/objects/0/children/0/children/0/", kTooDeep},
+        {"children 10,000 levels deep",
+         [](ContentFolder& f) { f.write("scenes/s.json", R"({"objects": [)" + nestedChildren(10'000) + "]}"); },
+         "scenes/s.json:/objects/0/children/0/", "nests deeper than 1024 levels; the file is refused"},
+        {"a chain of 6,000 templates",
+         [](ContentFolder& f) {
+             for (int i = 0; i < 6000; ++i)
+                 f.write(chainFile(i), R"({"root": {"template": ")" + chainFile(i + 1) + R"("}})");
+             f.write(chainFile(6000), R"({"root": {}})");
+         },
+         chainFile(256) + ":/root: ", kTooDeep},
+        {"a template read before, included deep",
+         [](ContentFolder& f) {
+             f.write("a/tall.json", R"({"root": )" + nestedChildren(200) + "}");
+             std::string scene = nestedChildren(100);
+             scene.replace(scene.find("{}"), 2, R"({"template": "a/tall.json"})");
+             f.write("scenes/s.json", R"({"objects": [)" + scene + "]}");
+         },
+         "scenes/s.json:/objects/0/", "template \"a/tall.json\" would nest objects deeper than 256 levels here"},
+        {"a chain of 300 records",
+         [](ContentFolder& f) {
+             for (int i = 0; i < 300; ++i)
+                 f.write("config/c" + std::to_string(i) + ".json",
+                         R"({"type": "TestConfig", "spawn": "templates/r)" + std::to_string(i) + R"(.json"})");
+             for (int i = 0; i < 300; ++i)
+                 f.write("templates/r" + std::to_string(i) + ".json",
+                         R"({"root": {"components": [{"type": "AllTypes", "config": "config/c)" +
+                             std::to_string(i + 1) + R"(.json"}]}})");
+         },
+         "config/c", kTooDeep},
+    };
+    Engine engine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentFolder folder;
+        folder.write("scenes.json", kBuildList);
+        folder.write("scenes/preloader.json", R"({"objects": []})");
+        c.write(folder);
+        std::vector<std::string> texts;
+        bool found = false;
+        for (const ContentIssue& issue : checkContent(folder.root())) {
+            texts.push_back(issue.text().substr(0, 200));
+            found = found || (texts.back().starts_with(c.where) && issue.message.find(c.message) != std::string::npos);
+        }
+        EXPECT_TRUE(found) << ::testing::PrintToString(texts);
     }
 }
 
