@@ -9,8 +9,10 @@ namespace game {
 
 namespace {
 
-// Up to this many participants a walk of the list beats keeping a grid.
-constexpr std::size_t kWalkedListSize = 24;
+// Up to this many participants the list is walked. With every unit asking
+// once a frame the grid is ahead from four a side on (bench_battle_targeting);
+// below that the two differ by well under a microsecond a frame.
+constexpr std::size_t kWalkedListSize = 4;
 
 bool FinitePlanar(glm::vec3 position) { return std::isfinite(position.x) && std::isfinite(position.z); }
 

@@ -143,7 +143,9 @@ void TargettableGrid::SizeCells(float minX, float maxX, float minZ, float maxZ, 
     _cellsX = static_cast<int>(countX);
     _cellsZ = static_cast<int>(countZ);
     _minX = minX;
+    _maxX = maxX;
     _minZ = minZ;
+    _maxZ = maxZ;
     _inverseCellX = 1.f / CellSizeFor(spanX, countX);
     _inverseCellZ = 1.f / CellSizeFor(spanZ, countZ);
 }
@@ -173,9 +175,18 @@ TargettableGrid::CellRange TargettableGrid::CellsAround(glm::vec3 position, floa
             CellZ(position.z + reach)};
 }
 
+bool TargettableGrid::OutOfReach(glm::vec3 position, float reach) const {
+    // Cells at the border hold everything beyond them too, so a point far
+    // outside would still test the border's entries; by the same monotonic
+    // rounding as above, nothing beyond the bounds' reach can be inside.
+    return _items.empty() || position.x + reach < _minX || position.x - reach > _maxX ||
+           position.z + reach < _minZ || position.z - reach > _maxZ;
+}
+
 bool TargettableGrid::AnyInside(glm::vec3 position, float radius, float radiusSq) const {
-    if (_items.empty() || !(radiusSq > 0.f)) return false;
-    const CellRange range = CellsAround(position, std::abs(radius));
+    const float reach = std::abs(radius);
+    if (!(radiusSq > 0.f) || OutOfReach(position, reach)) return false;
+    const CellRange range = CellsAround(position, reach);
     for (int z = range.z0; z <= range.z1; ++z)
         for (const Item *item = RowBegin(z, range.x0), *end = RowEnd(z, range.x1); item != end; ++item)
             if (PlanarSqrDistance(position, item->x, item->z) < radiusSq) return true;
@@ -184,9 +195,10 @@ bool TargettableGrid::AnyInside(glm::vec3 position, float radius, float radiusSq
 
 std::vector<ITargettable*> TargettableGrid::AllInside(glm::vec3 position, float radius, float radiusSq) const {
     std::vector<ITargettable*> inside;
-    if (_items.empty() || !(radiusSq > 0.f)) return inside;
+    const float reach = std::abs(radius);
+    if (!(radiusSq > 0.f) || OutOfReach(position, reach)) return inside;
     std::vector<std::uint32_t> indices;
-    const CellRange range = CellsAround(position, std::abs(radius));
+    const CellRange range = CellsAround(position, reach);
     for (int z = range.z0; z <= range.z1; ++z)
         for (const Item *item = RowBegin(z, range.x0), *end = RowEnd(z, range.x1); item != end; ++item)
             if (PlanarSqrDistance(position, item->x, item->z) < radiusSq) indices.push_back(item->entry);

@@ -85,6 +85,8 @@ private:
     // The cells that hold every entry whose rounded squared distance from
     // `position` is below reach * reach: those within `reach` on both axes.
     CellRange CellsAround(glm::vec3 position, float reach) const;
+    // True when no entry can lie within `reach` of `position` on both axes.
+    bool OutOfReach(glm::vec3 position, float reach) const;
     // Items of cells [x0, x1] of row z, which lie next to each other.
     const Item* RowBegin(int z, int x0) const { return _items.data() + _cellStart[static_cast<std::size_t>(z * _cellsX + x0)]; }
     const Item* RowEnd(int z, int x1) const { return _items.data() + _cellStart[static_cast<std::size_t>(z * _cellsX + x1 + 1)]; }
@@ -105,7 +107,8 @@ private:
     // radius, but the walk may still pick one as the nearest.
     std::vector<std::uint32_t> _unplaced;
     std::uint32_t _firstSearchable = 0;  // == _entries.size() when none
-    float _minX = 0.f, _minZ = 0.f, _inverseCellX = 0.f, _inverseCellZ = 0.f;
+    float _minX = 0.f, _maxX = 0.f, _minZ = 0.f, _maxZ = 0.f;  // bounds of the placed entries
+    float _inverseCellX = 0.f, _inverseCellZ = 0.f;
     int _cellsX = 0, _cellsZ = 0;
 };
 

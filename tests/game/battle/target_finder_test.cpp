@@ -148,6 +148,8 @@ struct EdgeCase {
     int nearest;
 };
 
+void PrintTo(const EdgeCase& edge, std::ostream* os) { *os << edge.name; }
+
 const EdgeCase kEdgeCases[] = {
     {"exactly on the radius is outside", {{3, 0, 4}, {-5, 0, 0}}, {0, 0, 0}, 5.f, {}, 0},
     {"just inside the radius", {{3, 0, 3.999f}}, {0, 0, 0}, 5.f, {0}, 0},
@@ -211,19 +213,19 @@ TEST_F(TargetFinderTest, WithoutOpponentsNothingIsFound) {
 // next question of the same frame must not find it; one that moved a moment
 // ago is found where it is now. Both for a walked list and a gridded one.
 TEST_F(TargetFinderTest, RemovalAndMovementWithinAFrameAreSeenAtOnce) {
-    for (int crowd : {3, 200}) {
+    for (int crowd : {0, 200}) {
         SCOPED_TRACE(crowd);
         enemies.clear();
         TargetFinder finder;
-        for (int i = 0; i < crowd; ++i) enemies.push_back(Spawn({-100.f + i, 0, 300.f + i}));
         FakeParticipant* near = Spawn({0, 0, 2});
         FakeParticipant* behind = Spawn({0, 0, 4});
-        enemies.insert(enemies.begin() + 1, near);
+        enemies.push_back(near);
+        for (int i = 0; i < crowd; ++i) enemies.push_back(Spawn({-100.f + i, 0, 300.f + i}));
         enemies.push_back(behind);
         finder.Init(players, enemies);
         InFrame([&] {
             EXPECT_EQ(finder.GetNearestEnemyTransform({0, 0, 0}, TeamIndex::Player), near);
-            enemies.erase(enemies.begin() + 1);
+            enemies.erase(enemies.begin());
             EXPECT_EQ(finder.GetNearestEnemyTransform({0, 0, 0}, TeamIndex::Player), behind);
             EXPECT_EQ(finder.FindAllUnitsInRadius(3.f, {0, 0, 0}, TeamIndex::Player), std::vector<ITargettable*>{});
             // Turning the body swings an aiming point held off to the side.
@@ -264,7 +266,7 @@ TEST_F(TargetFinderTest, AFrameOfQuestionsReadsEachPositionOnce) {
 // die without leaving their list; within frames questions mix with removals
 // from the lists and movement. Every answer is compared with the walk.
 TEST_F(TargetFinderTest, RandomBattlesAnswerAsTheListWalkDoes) {
-    const int sizes[] = {0, 1, 7, 24, 25, 26, 90, 400};
+    const int sizes[] = {0, 1, 4, 5, 7, 26, 90, 400};
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
         auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
