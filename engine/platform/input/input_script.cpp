@@ -31,7 +31,9 @@ std::optional<double> decimal(const std::string& text) {
 
 double parseTime(const std::string& text, const std::string& at) {
     const std::optional<double> value = decimal(text);
-    if (!value || *value < 0) throw ScriptError(at + ": bad time \"" + text + "\" (seconds, a decimal number >= 0)");
+    if (!value || *value < 0 || *value > kMaxScriptSeconds)
+        throw ScriptError(at + ": bad time \"" + text + "\" (seconds, a decimal number from 0 to " +
+                          std::to_string(static_cast<int>(kMaxScriptSeconds)) + ")");
     return *value;
 }
 
@@ -170,8 +172,9 @@ void InputScript::validate() const {
                 if (!value)
                     throw ScriptError(at + ": argument " + std::to_string(i + 1) + " of \"" + line.command +
                                       "\" must be a decimal number, got \"" + line.args[i] + "\"");
-                if (line.command == "hold" && *value < 0)
-                    throw ScriptError(at + ": \"hold\" lasts 0 seconds or more, got " + line.args[i]);
+                if (line.command == "hold" && (*value < 0 || *value > kMaxScriptSeconds))
+                    throw ScriptError(at + ": \"hold\" lasts 0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) +
+                                      " seconds, got " + line.args[i]);
             }
         }
         if ((line.command == "key" || line.command == "hold") && !isKeyName(line.args[0]))

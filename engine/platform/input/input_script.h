@@ -20,7 +20,8 @@
 // frame until it reports completion. Lines run in file order.
 //
 // Numbers are plain decimals ("12", "-0.5", "1e3"): hexadecimal, NaN and
-// infinities are refused, as is a key name the keyboard does not have. A
+// infinities are refused, as is a key name the keyboard does not have;
+// times and hold durations are at most kMaxScriptSeconds. A
 // script without a quit line ends the run kEndGraceSeconds after its last
 // line has run and its actions have finished, saying so on stderr: a run
 // driven by a script always ends. Script files must be regular files of at
@@ -61,6 +62,7 @@ struct ScriptError : std::runtime_error {
 };
 
 inline constexpr double kEndGraceSeconds = 1.0;
+inline constexpr double kMaxScriptSeconds = 24 * 60 * 60;
 inline constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
 
 // Parses script text; errors name the file and the line.
