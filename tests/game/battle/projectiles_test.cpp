@@ -357,7 +357,7 @@ TEST_F(ProjectilesTest, ParabolicRocketPeaksAtMaxHeightHalfwayWithItsNoseAlongTh
     EXPECT_NEAR(peak, 1.f + 4.f, 1e-3f);
 }
 
-TEST_F(ProjectilesTest, FlightOfNoLengthLandsInItsFirstFrame) {
+TEST_F(ProjectilesTest, FlightOfNoLengthLandsInItsFirstFrameOfRunningTime) {
     const std::vector<std::pair<const char*, PrefabPtr>> kinds = {
         {"BulletProjectile", ProjectileTemplate<BulletProjectile>(20.f)},
         {"ParabolicRocket", RocketTemplate<ParabolicRocket>(20.f, nullptr)},
@@ -373,6 +373,12 @@ TEST_F(ProjectilesTest, FlightOfNoLengthLandsInItsFirstFrame) {
         Projectile* projectile = factory->SpawnProjectile(ProjectileType::Plasma, AudioType::None);
         projectile->transform().setPosition(point);
         projectile->StartFlying(7.f, point, point, 1.f, TeamIndex::Player, receiver);
+        // With time stopped (the pause), even this flight stands still.
+        engine_.time().setTimeScale(0.f);
+        engine_.runFrame(kFrame);
+        EXPECT_TRUE(projectile->object().activeSelf());
+        EXPECT_TRUE(hits.empty());
+        engine_.time().setTimeScale(1.f);
         EXPECT_EQ(FramesUntilLanded(projectile, 5), 1);
         ASSERT_EQ(hits.size(), 1u);
         ExpectNear(hits[0].direction, glm::vec3(0.f), 0.f);
