@@ -486,6 +486,10 @@ TEST_F(ProjectilesTest, ShippedCatalogueFiresEveryTypeAndItsEffectsEndTheirOwnLi
         engine::Object* flash = factory->SpawnParticle(projectileType, muzzle, {0.f, 0.f, 1.f});
         ASSERT_NE(flash, nullptr);
         effects.emplace_back(flash);
+        // The burst leaves from the muzzle, not from where the template stood.
+        for (const engine::ParticleSystem* system : flash->getComponentsInChildren<engine::ParticleSystem>())
+            for (const engine::Particle& particle : system->particles())
+                EXPECT_LT(glm::distance(particle.position, muzzle), 0.5f);
         shot->transform().setPosition(muzzle);
         shot->StartFlying(1.f, muzzle, target->GetShootTargetPoint().position(), 3.f, TeamIndex::Player, target);
         shots.push_back(shot);
