@@ -2,6 +2,7 @@
 
 #include "engine/platform/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_raycaster.h"
 #include "game/merge/cell.h"
 
 namespace game {
@@ -28,7 +29,15 @@ Cell* CellDragAndDropRaycaster::CellUnderPointer() const {
     return object ? object->getComponent<Cell>() : nullptr;
 }
 
+bool CellDragAndDropRaycaster::IsPointerOverInterface() const {
+    const engine::Input* input = engine::Engine::current().module<engine::Input>();
+    return input && engine::UiRaycaster::isOverUi(input->pointerPosition(), input->screenSize());
+}
+
 Cell* CellDragAndDropRaycaster::StartDrag() {
+    // A press on a button or panel belongs to the interface, never to the
+    // squad that may stand behind it.
+    if (IsPointerOverInterface()) return nullptr;
     _isDragging = true;
     return CellUnderPointer();
 }

@@ -9,6 +9,8 @@
 #include "engine/platform/input/input.h"
 #include "engine/platform/input/input_script.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "game/merge/board_script_commands.h"
 #include "game/merge/destroy_unit_state.h"
 #include "game/merge/merge_dragging_state.h"
@@ -319,6 +321,34 @@ TEST_F(DragBoardTest, NewGradeIsAnnouncedOnceInThisAndALaterRun) {
     RunUntil(5.5);
     EXPECT_EQ(UnitOn(4)->Grade, 3);
     EXPECT_EQ(ui->newUnitPanels.size(), 1u) << "nor in a later one";
+}
+
+// A button drawn over a squad takes the press; once it is gone the same
+// press picks the squad up.
+TEST_F(DragBoardTest, APressOnAnInterfaceElementNeverPicksUpTheSquadBehindIt) {
+    Start("at 0.2 drag-cell 0 1 0.2\n"
+          "at 1.0 drag-cell 0 1 0.2\n");
+    engine::Object* canvas = engine_.scenes().activeScene().createObject("Canvas");
+    canvas->addComponent<engine::Canvas>()->referenceResolution = {540.f, 960.f};
+    engine::Object* button = canvas->createChild("Button");
+    auto* rect = button->addComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.f, 0.f};
+    rect->size = {60.f, 60.f};
+    const glm::vec3 onScreen = engine::Camera::main()->worldToScreenPoint(CellAt(0).GetUnitPosition());
+    rect->position = {onScreen.x, onScreen.y};
+    button->addComponent<engine::Image>();
+    RunUntil(0.1);
+    UnitContainer* soldier = UnitOn(0);
+
+    RunUntil(AfterRelease(0.2, 0.2));
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(UnitOn(0), soldier);
+    EXPECT_TRUE(Near(soldier->transform().position(), CellAt(0).GetUnitPosition())) << "never lifted";
+
+    button->setActive(false);
+    RunUntil(AfterRelease(1.0, 0.2));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(UnitOn(1), soldier);
 }
 
 TEST_F(DragBoardTest, ScriptCommandsNameTheLineOfABadCell) {
