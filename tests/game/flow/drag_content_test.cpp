@@ -19,6 +19,7 @@
 #include "game/core/systems_container.h"
 #include "game/merge/board_script_commands.h"
 #include "game/merge/merger.h"
+#include "game/progress/prefs_container.h"
 #include "game/progress/money_system.h"
 #include "tests/support/fixture_helpers.h"
 
@@ -31,6 +32,9 @@ TEST(DragContentTest, AuthoredLevelMergesAndSellsThroughItsOwnCameraAndColliders
     const auto dir = std::filesystem::temp_directory_path() / ("drag_content_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     engine::openPrefs(dir);
+    // The bought sniper was announced in an earlier run, so no new-unit panel
+    // covers the board (and takes the press) when the sale starts.
+    engine::prefs().setInt(PrefsContainer::UnitShowedAsNewKey(UnitType::Sniper, 0), 1);
     {
         engine::Engine engine;
         auto input = std::make_unique<engine::Input>();
