@@ -17,6 +17,9 @@ TEST(AppTest, CommandLineOutcomes) {
         {{"--version"}, 0, "ironmarch 0."},
         {{"--bogus"}, 2, "--bogus"},
         {{"--frames", "-3", "--headless"}, 2, "--frames"},
+        {{"--frames", "99999999999999999999", "--headless"}, 2, "--frames: expected a whole number from 0 to"},
+        {{"--seed", "-1", "--headless"}, 2, "--seed: expected a whole number from 0 to"},
+        {{"--headless", "--input-script", "/dev/zero"}, 1, "/dev/zero: the input script must be a regular file"},
         {{"--window", "tall", "--headless"}, 2, "expected WxH"},
         {{"--headless", "--frames", "5"}, 0, ""},
     };
@@ -46,6 +49,15 @@ TEST(AppTest, AScriptedRunEndsAtItsQuitLine) {
     const ProgramResult r =
         runProgram({"--headless", "--data-dir", dir.path(), "--input-script", dir.file("quit.script")});
     EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(AppTest, AScriptedRunWithoutQuitEndsAfterItsLastLine) {
+    TempDir dir;
+    dir.write("noquit.script", "at 0.5 key B\n");
+    const ProgramResult r =
+        runProgram({"--headless", "--data-dir", dir.path(), "--input-script", dir.file("noquit.script")});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("noquit.script: the script has no quit line"), std::string::npos) << r.output;
 }
 
 }  // namespace
