@@ -137,6 +137,11 @@ TEST_F(PrefsStoreTest, ForeignDatabaseWithoutOurTableShapeIsMovedAside) {
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("moved to"), std::string::npos);
     EXPECT_TRUE(store.setString("KEY", "value"));
     EXPECT_EQ(store.getString("KEY"), "value");
+    // The other program's file is kept as it was.
+    const std::vector<std::string> moved = filesStartingWith("prefs.db.corrupt-");
+    ASSERT_FALSE(moved.empty());
+    SQLite::Database aside(dir_ / moved[0]);
+    EXPECT_FALSE(aside.tableExists("store_identity"));
 }
 
 TEST_F(PrefsStoreTest, SecondInstanceOnTheSameDirectoryIsRefused) {

@@ -141,10 +141,23 @@ struct PrefsStore::Impl {
             // the identity land in the file itself, never only in a journal.
             // On a read-only file what exists already is used as it is.
             db->tryExec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+            // Preparing checks the table's shape before anything is added to
+            // a file that may turn out to be another program's.
+            select = std::make_unique<SQLite::Statement>(*db, "SELECT value FROM prefs WHERE key = ?1");
+            upsert = std::make_unique<SQLite::Statement>(
+                *db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+            remove = std::make_unique<SQLite::Statement>(*db, "DELETE FROM prefs WHERE key = ?1");
+            copyValue = std::make_unique<SQLite::Statement>(
+                *db, "INSERT INTO prefs (key, value) SELECT ?2, value FROM prefs WHERE key = ?1");
+            sameValue = std::make_unique<SQLite::Statement>(
+                *db, "SELECT EXISTS (SELECT 1 FROM prefs WHERE key = ?2), "
+                     "(SELECT value FROM prefs WHERE key = ?1) IS (SELECT value FROM prefs WHERE key = ?2)");
             if (!db->tableExists("store_identity"))
                 db->tryExec("BEGIN IMMEDIATE; CREATE TABLE store_identity (id INTEGER NOT NULL, commits INTEGER NOT NULL); "
                             "INSERT INTO store_identity VALUES (" + std::to_string(newStoreId()) + ", 0); COMMIT");
             if (!sqlite3_get_autocommit(db->getHandle())) db->tryExec("ROLLBACK");
+            if (db->tableExists("store_identity"))
+                countCommit = std::make_unique<SQLite::Statement>(*db, "UPDATE store_identity SET commits = commits + 1");
             std::string mode;
             try {
                 mode = db->execAndGet("PRAGMA journal_mode=WAL").getString();
@@ -158,17 +171,6 @@ struct PrefsStore::Impl {
             // Whatever the journal held is now part of the file, so a journal
             // found beside it later holds only commits made after this point.
             db->tryExec("PRAGMA wal_checkpoint(TRUNCATE)");
-            select = std::make_unique<SQLite::Statement>(*db, "SELECT value FROM prefs WHERE key = ?1");
-            upsert = std::make_unique<SQLite::Statement>(
-                *db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-            remove = std::make_unique<SQLite::Statement>(*db, "DELETE FROM prefs WHERE key = ?1");
-            copyValue = std::make_unique<SQLite::Statement>(
-                *db, "INSERT INTO prefs (key, value) SELECT ?2, value FROM prefs WHERE key = ?1");
-            sameValue = std::make_unique<SQLite::Statement>(
-                *db, "SELECT EXISTS (SELECT 1 FROM prefs WHERE key = ?2), "
-                     "(SELECT value FROM prefs WHERE key = ?1) IS (SELECT value FROM prefs WHERE key = ?2)");
-            if (db->tableExists("store_identity"))
-                countCommit = std::make_unique<SQLite::Statement>(*db, "UPDATE store_identity SET commits = commits + 1");
         } catch (const SQLite::Exception& e) {
             closeDatabase();
             if (meansInvalidStore(e)) throw InvalidStore(e.what());
