@@ -307,8 +307,12 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : impl_(std::make_u
             const std::filesystem::path copy = store_files::setJournalAside(file);
             std::cerr << "warning: the journal " << journal.string() << " does not belong to the preference store "
                       << file.string() << " (" << *problem << "); it was moved to " << copy.string()
-                      << store_files::kJournalSuffix << " beside a copy of the store as found, " << copy.string()
-                      << ", and play continues from the store as it was last saved in full\n";
+                      << store_files::kJournalSuffix;
+            if (std::filesystem::exists(copy))
+                std::cerr << " beside a copy of the store as found, " << copy.string()
+                          << ", and play continues from the store as it was last saved in full\n";
+            else
+                std::cerr << ", and play starts from a fresh store, as there was none beside it\n";
         }
         try {
             impl_->open();
