@@ -49,24 +49,34 @@ struct Presentation {
 };
 
 void addDumpCommand(engine::InputScript& script) {
-    script.addCommand("dump", 1, [](const engine::ScriptLine& line) {
-        std::ofstream out(line.args[0]);
-        if (!out) throw engine::ScriptError("line " + std::to_string(line.lineNumber) + ": cannot write \"" +
-                                            line.args[0] + "\"");
-        out << engine::dumpLoadedScenes().dump(2) << '\n';
-        return std::unique_ptr<engine::ScriptAction>();
-    });
+    script.addCommand("dump", {"FILE"}, "write the live scene tree to FILE as JSON",
+                      [](const engine::ScriptLine& line) {
+                          std::ofstream out(line.args[0]);
+                          if (!out)
+                              throw engine::ScriptError("line " + std::to_string(line.lineNumber) +
+                                                        ": cannot write \"" + line.args[0] + "\"");
+                          out << engine::dumpLoadedScenes().dump(2) << '\n';
+                          return std::unique_ptr<engine::ScriptAction>();
+                      });
 }
 
 void addScreenshotCommand(engine::InputScript& script, Presentation* presentation) {
-    script.addCommand("screenshot", 1, [presentation](const engine::ScriptLine& line) {
-        if (!presentation)
-            throw engine::ScriptError("line " + std::to_string(line.lineNumber) +
-                                      ": screenshot needs a window; run without --headless "
-                                      "(SDL_VIDEODRIVER=offscreen works without a display)");
-        presentation->pendingCaptures.push_back(line.args[0]);
-        return std::unique_ptr<engine::ScriptAction>();
-    });
+    script.addCommand("screenshot", {"FILE"}, "save the frame as drawn to FILE (PNG; window mode only)",
+                      [presentation](const engine::ScriptLine& line) {
+                          if (!presentation)
+                              throw engine::ScriptError("line " + std::to_string(line.lineNumber) +
+                                                        ": screenshot needs a window; run without --headless "
+                                                        "(SDL_VIDEODRIVER=offscreen works without a display)");
+                          presentation->pendingCaptures.push_back(line.args[0]);
+                          return std::unique_ptr<engine::ScriptAction>();
+                      });
+}
+
+// The program's and the game's commands, beyond the script reader's own.
+void addScriptCommands(engine::InputScript& script, engine::Input& input, Presentation* presentation) {
+    addDumpCommand(script);
+    addScreenshotCommand(script, presentation);
+    game::AddBoardScriptCommands(script, input);
 }
 
 // The first scene: the style demo, or scene 0 of the build list, whose
@@ -88,6 +98,19 @@ bool loadFirstScene(engine::Engine& engine, engine::ContentLibrary& content, boo
 }
 
 }  // namespace
+
+std::string scriptCommandsHelp() {
+    engine::Input input;
+    engine::InputScript script(input, {}, "");
+    addScriptCommands(script, input, nullptr);
+    std::string help = "Input-script commands (lines of --input-script FILE, each \"at SECONDS COMMAND ARGS\"):\n";
+    for (const engine::InputScript::CommandInfo& command : script.commands()) {
+        std::string usage = command.name;
+        for (const std::string& arg : command.args) usage += " " + arg;
+        help += "  " + usage + std::string(usage.size() < 40 ? 40 - usage.size() : 1, ' ') + command.summary + "\n";
+    }
+    return help;
+}
 
 int runGame(const Options& options) {
     // Declared before the engine, so they outlive it: components may still
@@ -126,9 +149,7 @@ int runGame(const Options& options) {
         } catch (const engine::ScriptError& e) {
             return fail(e.what());
         }
-        addDumpCommand(*script);
-        addScreenshotCommand(*script, presentation.window ? &presentation : nullptr);
-        game::AddBoardScriptCommands(*script, *input);
+        addScriptCommands(*script, *input, presentation.window ? &presentation : nullptr);
     }
     engine::Input& inputRef = *engine.addModule(std::move(input));
     engine.addModule(std::make_unique<engine::UiInput>());

@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "apps/ironmarch/game_app.h"
+
 namespace ironmarch {
 
 namespace {
@@ -43,6 +45,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     app.add_flag("--demo", options.demo, "show the style demo scene instead of the game");
     app.add_option("--window", window, "window size in pixels, WxH (default 540x960)");
     app.add_flag("--fullscreen", options.fullscreen, "fill the screen");
+    app.footer(scriptCommandsHelp());
     try {
         app.parse(argc, argv);
         if (!frames.empty()) options.frames = wholeNumber<long>("--frames", frames);

@@ -112,20 +112,28 @@ private:
 }  // namespace
 
 void AddBoardScriptCommands(engine::InputScript& script, engine::Input& input) {
+    using Action = std::unique_ptr<engine::ScriptAction>;
     engine::Input* in = &input;
-    script.addCommand("press-world", 3, [in](const engine::ScriptLine& line) {
-        in->pointerDown(ToScreen(line, Vec(line, 0)));
-        return std::unique_ptr<engine::ScriptAction>();
-    });
-    script.addCommand("drag-world", 7, [in](const engine::ScriptLine& line) -> std::unique_ptr<engine::ScriptAction> {
-        const glm::vec3 from = Vec(line, 0), to = Vec(line, 3);
-        return std::make_unique<WorldDrag>(*in, line, [from] { return from; }, [to] { return to; }, Seconds(line, 6));
-    });
-    script.addCommand("drag-cell", 3, [in](const engine::ScriptLine& line) -> std::unique_ptr<engine::ScriptAction> {
-        return std::make_unique<WorldDrag>(*in, line, CellPoint(line, 0), CellPoint(line, 1), Seconds(line, 2));
-    });
-    script.addCommand("drag-cell-destroy", 2,
-                      [in](const engine::ScriptLine& line) -> std::unique_ptr<engine::ScriptAction> {
+    script.addCommand("press-world", {"X", "Y", "Z"}, "pointer down over the world point (X, Y, Z)",
+                      [in](const engine::ScriptLine& line) {
+                          in->pointerDown(ToScreen(line, Vec(line, 0)));
+                          return Action();
+                      });
+    script.addCommand("drag-world", {"X0", "Y0", "Z0", "X1", "Y1", "Z1", "SECONDS"},
+                      "press over world point 0, move to point 1 over SECONDS, release",
+                      [in](const engine::ScriptLine& line) -> Action {
+                          const glm::vec3 from = Vec(line, 0), to = Vec(line, 3);
+                          return std::make_unique<WorldDrag>(*in, line, [from] { return from; },
+                                                             [to] { return to; }, Seconds(line, 6));
+                      });
+    script.addCommand("drag-cell", {"FROM", "TO", "SECONDS"},
+                      "drag from the squad point of cell FROM to that of cell TO over SECONDS",
+                      [in](const engine::ScriptLine& line) -> Action {
+                          return std::make_unique<WorldDrag>(*in, line, CellPoint(line, 0), CellPoint(line, 1),
+                                                             Seconds(line, 2));
+                      });
+    script.addCommand("drag-cell-destroy", {"FROM", "SECONDS"}, "drag from cell FROM to the destroy place over SECONDS",
+                      [in](const engine::ScriptLine& line) -> Action {
                           return std::make_unique<WorldDrag>(*in, line, CellPoint(line, 0), DestroyPlacePoint(line),
                                                              Seconds(line, 1));
                       });

@@ -118,7 +118,7 @@ TEST(InputScriptTest, BadScriptsNameTheFileAndLine) {
 
 TEST(InputScriptTest, ErrorsWhileRunningNameTheFileAndLine) {
     ScriptedRun run("at 0 key B\nat 0.05 fail\n");
-    run.script->addCommand("fail", 0, [](const ScriptLine&) -> std::unique_ptr<ScriptAction> {
+    run.script->addCommand("fail", {}, "always fails", [](const ScriptLine&) -> std::unique_ptr<ScriptAction> {
         throw ScriptError("no merge field in the loaded scenes");
     });
     try {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -125,30 +126,39 @@ std::vector<ScriptLine> loadInputScript(const std::string& path) {
 InputScript::InputScript(Input& input, std::vector<ScriptLine> lines, std::string fileName)
     : input_(input), lines_(std::move(lines)), fileName_(std::move(fileName)) {
     for (const ScriptLine& line : lines_) hasQuitLine_ = hasQuitLine_ || line.command == "quit";
-    addCommand("press", 2, [this](const ScriptLine& l) {
+    addCommand("press", {"X", "Y"}, "pointer down at pixel (X, Y) from the bottom-left", [this](const ScriptLine& l) {
         input_.pointerDown({number(l, 0), number(l, 1)});
         return nullptr;
     });
-    addCommand("move", 2, [this](const ScriptLine& l) {
+    addCommand("move", {"X", "Y"}, "pointer moves to pixel (X, Y), held or not", [this](const ScriptLine& l) {
         input_.pointerMove({number(l, 0), number(l, 1)});
         return nullptr;
     });
-    addCommand("release", 0, [this](const ScriptLine&) {
+    addCommand("release", {}, "pointer up where it is", [this](const ScriptLine&) {
         input_.pointerUp(input_.pointerPosition());
         return nullptr;
     });
-    addCommand("key", 1, [this](const ScriptLine& l) { return std::make_unique<TapKey>(input_, l.args[0]); });
-    addCommand("hold", 2, [this](const ScriptLine& l) {
+    addCommand("key", {"KEY"}, "KEY pressed for one frame",
+               [this](const ScriptLine& l) { return std::make_unique<TapKey>(input_, l.args[0]); });
+    addCommand("hold", {"KEY", "SECONDS"}, "KEY held for SECONDS", [this](const ScriptLine& l) {
         return std::make_unique<HoldKey>(input_, l.args[0], elapsed_ + number(l, 1));
     });
-    addCommand("quit", 0, [this](const ScriptLine&) {
+    addCommand("quit", {}, "the run ends, exit code 0", [this](const ScriptLine&) {
         quit_ = true;
         return nullptr;
     });
 }
 
-void InputScript::addCommand(const std::string& name, int argCount, Handler handler) {
-    commands_[name] = {argCount, std::move(handler)};
+void InputScript::addCommand(const std::string& name, std::vector<std::string> args, std::string summary,
+                             Handler handler) {
+    commands_[name] = {{name, std::move(args), std::move(summary)}, std::move(handler)};
+}
+
+std::vector<InputScript::CommandInfo> InputScript::commands() const {
+    std::vector<CommandInfo> out;
+    for (const auto& [name, command] : commands_) out.push_back(command.info);
+    std::sort(out.begin(), out.end(), [](const CommandInfo& a, const CommandInfo& b) { return a.name < b.name; });
+    return out;
 }
 
 void InputScript::validate() const {
@@ -157,11 +167,11 @@ void InputScript::validate() const {
         const std::string at = where(fileName_, line.lineNumber);
         if (it == commands_.end()) {
             std::string known;
-            for (const auto& [name, command] : commands_) known += (known.empty() ? "" : ", ") + name;
+            for (const CommandInfo& command : commands()) known += (known.empty() ? "" : ", ") + command.name;
             throw ScriptError(at + ": unknown command \"" + line.command + "\" (known: " + known + ")");
         }
-        if (static_cast<int>(line.args.size()) != it->second.argCount)
-            throw ScriptError(at + ": \"" + line.command + "\" takes " + std::to_string(it->second.argCount) +
+        if (line.args.size() != it->second.info.args.size())
+            throw ScriptError(at + ": \"" + line.command + "\" takes " + std::to_string(it->second.info.args.size()) +
                               " argument(s), got " + std::to_string(line.args.size()));
         // The built-in commands' arguments are checked here, so a typo stops
         // the run before its first frame; the program's and the game's

@@ -78,8 +78,20 @@ public:
 
     InputScript(Input& input, std::vector<ScriptLine> lines, std::string fileName);
 
-    // Adds a command; `argCount` is checked when the script is validated.
-    void addCommand(const std::string& name, int argCount, Handler handler);
+    // One command as a script line writes it: its name, the names of its
+    // arguments in order, and what it does in a few words.
+    struct CommandInfo {
+        std::string name;
+        std::vector<std::string> args;
+        std::string summary;
+    };
+
+    // Adds a command; the number of `args` is checked when the script is
+    // validated, and the names and summary are what commands() reports.
+    void addCommand(const std::string& name, std::vector<std::string> args, std::string summary, Handler handler);
+    // Every known command, by name: the table the reader checks lines
+    // against, for help texts.
+    std::vector<CommandInfo> commands() const;
     // Checks every line names a known command with the right number of
     // arguments; throws ScriptError naming the file and line.
     void validate() const;
@@ -98,7 +110,7 @@ public:
 
 private:
     struct Command {
-        int argCount;
+        CommandInfo info;
         Handler handler;
     };
     struct RunningAction {
