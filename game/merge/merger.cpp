@@ -58,7 +58,7 @@ void Merger::describe(engine::Fields<Merger>& f) {
 void Merger::Init(IMergeUI* uiRoot, UnitsFactory* unitsFactory, std::shared_ptr<const UnitsContainer> unitsContainer,
                   CameraMovement* cameraMovement, MoneySystem* moneySystem,
                   CostGradesCalculationSystem* costGradesCalculationSystem, UnitsSavingSystem* unitsSavingSystem,
-                  VibrationSystem* vibrationSystem, BattleEntry gameStateMachine, IBoardSounds* audioSystem) {
+                  VibrationSystem* vibrationSystem, BattleEntry gameStateMachine, ISoundEffects* audioSystem) {
     GAME_CHECK(unitsFactory && unitsContainer && moneySystem && costGradesCalculationSystem && unitsSavingSystem &&
                    vibrationSystem && gameStateMachine,
                "Merger::Init on " + object().path() + " needs the factory, catalogue and every system");
@@ -269,7 +269,7 @@ void Merger::BuyNewUnit() {
     const auto choice = ChooseBoughtUnit();
     if (!choice) return;
     if (!_moneySystem->TryRemoveMoney(_costGradesCalculationSystem->GetNextUnitCost())) return;
-    PlaySound(BoardSound::UI_DefaultButton, true);
+    PlaySound(AudioType::UI_DefaultButton, true);
     CreateRandomUnitOnCell(*empty.RandomCell, choice->first, choice->second);
     _costGradesCalculationSystem->UnitBought();
 }
@@ -294,7 +294,7 @@ void Merger::TryActivateNextCell() {
         break;
     }
     if (bought < 0) return;
-    PlaySound(BoardSound::UI_NewCell, true);
+    PlaySound(AudioType::UI_NewCell, true);
     _cells[static_cast<std::size_t>(bought)]->Activate();
     SaveCellsConfiguration();
     _costGradesCalculationSystem->CellBought();
@@ -390,7 +390,9 @@ engine::Routine Merger::MergeAnimation(engine::Handle<UnitContainer> unit0, engi
     if (const UnitContainer* made = merged.get()) _unitsSavingSystem->TryAddNewUnitToRegit(made->Type, made->Grade);
     SaveCellsConfiguration();
     if (const UnitContainer* made = merged.get()) TryShowNewUnitPanel(made->Type, made->Grade);
-    PlaySound(BoardSound::Other_Merge, true);
+    // The chime climbs with the grade made.
+    if (const UnitContainer* made = merged.get(); made && _audioSystem)
+        _audioSystem->PlaySoundVariant(AudioType::Other_Merge, true, made->Grade);
     if (callback) callback();
     RefreshPrices();
 }
@@ -402,7 +404,7 @@ bool Merger::TryShowNewUnitPanel(UnitType type, int grade) {
     engine::prefs().setInt(key, 1);
     // The new-unit panel itself belongs to the interface root.
     if (IMergeUI* ui = _uiRoot.get()) ui->ShowNewUnitPanel(type, grade);
-    PlaySound(BoardSound::UI_NewUnitPanel, false);
+    PlaySound(AudioType::UI_NewUnitPanel, false);
     return true;
 }
 
@@ -415,7 +417,7 @@ bool Merger::IsCanDestroyUnit() const {
 }
 
 void Merger::DestroyUnitOnCell(Cell& cell) {
-    PlaySound(BoardSound::Destroying_Unit, true);
+    PlaySound(AudioType::Destroying_Unit, true);
     cell.DestroyUnit();
     _vibrationSystem->VibrateControl(STRONG_VIBRATION, STRONG_VIBRATION);
     _moneySystem->AddMoney(_costGradesCalculationSystem->GetDestroyingUnitCost());
@@ -435,8 +437,8 @@ void Merger::CreateMergeEffect(const glm::vec3& position) {
     effect->transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
 }
 
-void Merger::PlaySound(BoardSound sound, bool layered) {
-    if (_audioSystem) _audioSystem->PlayBoardSound(sound, layered);
+void Merger::PlaySound(AudioType type, bool layered) {
+    if (_audioSystem) _audioSystem->PlaySound(type, layered);
 }
 
 void Merger::RefreshPrices() {

@@ -21,8 +21,8 @@
 #include "game/merge/cells_pair.h"
 #include "game/merge/destroying_place.h"
 #include "game/merge/i_board_interaction.h"
-#include "game/merge/i_board_sounds.h"
 #include "game/types/i_merge_ui.h"
+#include "game/types/i_sound_effects.h"
 #include "game/merge/particles_container.h"
 #include "game/merge/unit_container.h"
 #include "game/types/units_container.h"
@@ -67,7 +67,7 @@ public:
     void Init(IMergeUI* uiRoot, UnitsFactory* unitsFactory, std::shared_ptr<const UnitsContainer> unitsContainer,
               CameraMovement* cameraMovement, MoneySystem* moneySystem,
               CostGradesCalculationSystem* costGradesCalculationSystem, UnitsSavingSystem* unitsSavingSystem,
-              VibrationSystem* vibrationSystem, BattleEntry gameStateMachine, IBoardSounds* audioSystem);
+              VibrationSystem* vibrationSystem, BattleEntry gameStateMachine, ISoundEffects* audioSystem);
     // Every frame of the board phase.
     void Tick();
 
@@ -123,7 +123,7 @@ private:
     void TurnOffLockedCells();
     bool TryShowNewUnitPanel(UnitType type, int grade);
     void CreateMergeEffect(const glm::vec3& position);
-    void PlaySound(BoardSound sound, bool layered);
+    void PlaySound(AudioType type, bool layered);
     void RefreshPrices();
     engine::Routine MergeAnimation(engine::Handle<UnitContainer> unit0, engine::Handle<UnitContainer> unit1,
                                    CellsPair cellsPair, engine::Handle<UnitContainer> merged,
@@ -155,7 +155,7 @@ private:
     engine::Handle<IMergeUI> _uiRoot;
     UnitsSavingSystem* _unitsSavingSystem = nullptr;
     engine::Handle<CameraMovement> _cameraMovement;
-    IBoardSounds* _audioSystem = nullptr;
+    ISoundEffects* _audioSystem = nullptr;
     BattleEntry _gameStateMachine;
     VibrationSystem* _vibrationSystem = nullptr;
     bool _isBlockedDestroying = false;

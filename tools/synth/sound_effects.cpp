@@ -77,6 +77,24 @@ Signal roar(float baseHz, float length, std::uint32_t seed) {
     return growl;
 }
 
+// A merge chime: a bell triad that climbs a step of the major scale with
+// every grade and grows brighter, with a sparkle on top from grade 5 on, so
+// a higher merge is heard as one.
+constexpr int kMergeGrades = 10;
+Signal mergeChime(int grade) {
+    constexpr float kMajorSteps[] = {0.f, 2.f, 4.f, 5.f, 7.f, 9.f, 11.f, 12.f, 14.f, 16.f};
+    const float root = 67.f + kMajorSteps[grade];
+    const float brightness = 2.f + 0.25f * static_cast<float>(grade);
+    Signal chime(0.7f);
+    const float notes[] = {root, root + 4.f, root + 7.f};
+    for (int i = 0; i < 3; ++i) chime.mix(bell(notes[i], 0.45f, brightness), 0.06f * static_cast<float>(i), 0.6f);
+    if (grade >= 5) chime.mix(bell(root + 12.f, 0.4f, brightness + 1.f, 0.5f), 0.22f, 0.5f);
+    Signal shimmer = noise(chime.seconds(), 51u + static_cast<std::uint32_t>(grade), adsr(0.05f, 0.1f, 0.3f, 0.3f, chime.seconds()));
+    bandpass(shimmer, constant(5000.f + 400.f * static_cast<float>(grade)), 3.f);
+    chime.mix(shimmer, 0, 0.15f);
+    return chime;
+}
+
 Sound finished(std::string name, Signal s, float peak = 0.89f) {
     s.normalise(peak);
     s.declick();
@@ -150,13 +168,9 @@ std::vector<Sound> soundEffects() {
         out.push_back(finished("destroying_unit", std::move(pop), 0.7f));
     }
 
-    {
-        Signal merge = arpeggio({72.f, 76.f, 79.f}, 0.06f, 0.4f, 0.f, true);
-        Signal shimmer = noise(merge.seconds(), 51u, adsr(0.05f, 0.1f, 0.3f, 0.3f, merge.seconds()));
-        bandpass(shimmer, constant(6000.f), 3.f);
-        merge.mix(shimmer, 0, 0.15f);
-        out.push_back(finished("other_merge", std::move(merge), 0.75f));
-    }
+    // The merge chime of each grade made, 0 to 9: "other_merge" is grade 0.
+    for (int grade = 0; grade < kMergeGrades; ++grade)
+        out.push_back(finished(grade == 0 ? "other_merge" : "other_merge_" + std::to_string(grade), mergeChime(grade), 0.75f));
     {
         Signal coins(0.9f);
         for (int i = 0; i < 5; ++i) {
