@@ -14,14 +14,14 @@ namespace {
 
 // Counters only grow, so a price is clamped rather than allowed to wrap.
 int Price(long long base, long long step, const std::string& counterKey) {
-    const long long price = base + step * engine::prefs().getInt(counterKey);
+    const long long price = base + step * PrefsContainer::GetInt(counterKey);
     return static_cast<int>(std::clamp<long long>(price, 0, std::numeric_limits<int>::max()));
 }
 
 int LevelBase() { return engine::engineRef().random().range(85, 100); }
 
 void Increment(const std::string& key) {
-    const int count = engine::prefs().getInt(key);
+    const int count = PrefsContainer::GetInt(key);
     if (count < std::numeric_limits<int>::max()) engine::prefs().setInt(key, count + 1);
 }
 

@@ -25,7 +25,7 @@ int PlayableLevel(int requested) {
     return requested;
 }
 
-int LastLevel() { return engine::prefs().getInt(PrefsContainer::LAST_LEVEL); }
+int LastLevel() { return PrefsContainer::GetInt(PrefsContainer::LAST_LEVEL); }
 
 int ActiveLevel() { return engine::engineRef().scenes().activeScene().buildIndex(); }
 

@@ -8,7 +8,7 @@
 
 namespace game {
 
-MoneySystem::MoneySystem() : _currentMoney(engine::prefs().getInt(PrefsContainer::MONEY_AMOUNT)) {}
+MoneySystem::MoneySystem() : _currentMoney(PrefsContainer::GetInt(PrefsContainer::MONEY_AMOUNT)) {}
 
 void MoneySystem::AddMoney(int value) { SetMoney(static_cast<long long>(_currentMoney) + value); }
 
@@ -20,9 +20,8 @@ bool MoneySystem::TryRemoveMoney(int value) {
 
 void MoneySystem::SetMoney(long long value) {
     // The cheats add without limit; the total stops at the largest amount
-    // instead of wrapping round to a debt.
-    _currentMoney = static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                           std::numeric_limits<int>::max()));
+    // instead of wrapping round, and never falls below nothing.
+    _currentMoney = static_cast<int>(std::clamp<long long>(value, 0, std::numeric_limits<int>::max()));
     OnMoneyValueChanged.raise(_currentMoney);
     engine::prefs().setInt(PrefsContainer::MONEY_AMOUNT, _currentMoney);
 }

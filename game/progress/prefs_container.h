@@ -1,8 +1,11 @@
 #pragma once
 // The names of everything the game keeps in the preference store, and the
 // keys made from them. Each key's text is its own name.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "engine/platform/prefs/prefs_store.h"
 #include "game/types/unit_type.h"
 
 namespace game {
@@ -29,6 +32,14 @@ struct PrefsContainer {
     static std::string TutorialPassedKey(int tutorialId);
     // Passed only when the key holds exactly 1.
     static bool IsTutorialPassed(int tutorialId);
+
+    // What each integer key may hold: money and counters are never negative,
+    // flags are 0 or 1, switches default to on. A stored value
+    // outside its key's range is reported, kept under "<key>.corrupt" and
+    // read as the default, so a damaged counter never makes purchases free.
+    static engine::IntRule IntRuleFor(std::string_view key);
+    // The stored integer under its key's rule.
+    static std::int32_t GetInt(std::string_view key);
 
     // The sound and vibration switches: on when absent or 1, off otherwise;
     // written as 1 or 0.

@@ -100,19 +100,15 @@ std::optional<T> LoadSaved(const std::string& key, Parse parse) {
         return parse(text);
     } catch (const std::exception& e) {
         // nlohmann's parse and type errors, and ShapeError.
-        const std::string backup = key + ".corrupt";
-        engine::prefs().setString(backup, text);
+        const std::optional<std::string> backup = engine::prefs().keepCorruptCopy(key);
         std::cerr << "warning: " << engine::prefs().file().string() << ": the text under \"" << key
-                  << "\" cannot be read (" << e.what() << "); it is kept under \"" << backup
-                  << "\" and play continues as if nothing was saved\n";
+                  << "\" cannot be read (" << e.what() << "); "
+                  << (backup ? "it is kept under \"" + *backup + "\"" : std::string("no copy could be kept"))
+                  << " and play continues as if nothing was saved\n";
         return std::nullopt;
     }
 }
 
-void WarnBoard(std::size_t record, const std::string& what) {
-    std::cerr << "warning: " << engine::prefs().file().string() << ": \"" << PrefsContainer::CELLS_CONFIGURATION_DATA
-              << "\" record " << record << ": " << what << '\n';
-}
 
 }  // namespace
 
@@ -129,28 +125,42 @@ std::optional<std::vector<UnitsSavingSystem::CellData>> UnitsSavingSystem::GetVa
     std::vector<CellData> valid;
     std::set<int> seen;
     const auto& datas = *_cellsConfiguration.Datas;
+    engine::WarningSummary warnings(engine::prefs().file().string() + ": \"" +
+                                    PrefsContainer::CELLS_CONFIGURATION_DATA + "\"");
+    auto warn = [&warnings](std::string_view kind, std::size_t record, const std::string& what) {
+        warnings.add(kind, "record " + std::to_string(record) + ": " + what);
+    };
     for (std::size_t i = 0; i < datas.size(); ++i) {
         CellData cell = datas[i];
         if (cell.CellID < 0 || cell.CellID >= cellCount) {
-            WarnBoard(i, "cell " + std::to_string(cell.CellID) + " is not one of the field's " +
-                             std::to_string(cellCount) + " cells; skipped");
+            warn("cell outside the field", i,
+                 "cell " + std::to_string(cell.CellID) + " is not one of the field's " + std::to_string(cellCount) +
+                     " cells; skipped");
             continue;
         }
         if (!seen.insert(cell.CellID).second) {
-            WarnBoard(i, "cell " + std::to_string(cell.CellID) + " appears again; the first record is kept");
+            warn("repeated cell", i, "cell " + std::to_string(cell.CellID) + " appears again; the first record is kept");
             continue;
         }
         if (cell.IsHaveUnit && !(IsKnownUnitType(static_cast<int>(cell.Type)) && _unitsContainer(cell.Type, cell.UnitGrade))) {
-            WarnBoard(i, "unit type " + std::to_string(static_cast<int>(cell.Type)) + " grade " +
-                             std::to_string(cell.UnitGrade) + " is not in the unit catalogue; the cell is left empty");
+            warn("unit not in the catalogue", i,
+                 "unit type " + std::to_string(static_cast<int>(cell.Type)) + " grade " +
+                     std::to_string(cell.UnitGrade) + " is not in the unit catalogue; the cell is left empty");
             cell = CellData(true, false, UnitType::Soldier, -1, cell.CellID);
         }
         if (cell.IsHaveUnit && !cell.IsOpen) {
-            WarnBoard(i, "a unit stands on locked cell " + std::to_string(cell.CellID) + "; the cell is opened");
+            warn("unit on a locked cell", i,
+                 "a unit stands on locked cell " + std::to_string(cell.CellID) + "; the cell is opened");
             cell.IsOpen = true;
         }
         valid.push_back(cell);
     }
+    // The next save writes only what the field holds: the board as saved is
+    // kept aside before it can be overwritten (the first save cleans it, so
+    // this happens once).
+    if (warnings.total() > 0)
+        if (const auto backup = engine::prefs().keepCorruptCopy(PrefsContainer::CELLS_CONFIGURATION_DATA))
+            warnings.add("copy kept", "the board as saved is kept under \"" + *backup + "\"");
     return valid;
 }
 

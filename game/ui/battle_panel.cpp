@@ -36,7 +36,7 @@ void BattlePanel::LocalInit() {
     if (engine::RectTransform* view = AbilityViewRect()) _defaultAbilityViewScale = view->scale;
     if (AbilityUIData* view = _abilityView.get()) view->Init();
     if (engine::Text* label = _levelName.get()) {
-        const int passed = std::max(0, engine::prefs().getInt(PrefsContainer::LEVELS_PASSED_AMOUNT));
+        const int passed = PrefsContainer::GetInt(PrefsContainer::LEVELS_PASSED_AMOUNT);
         label->text = "LEVEL " + std::to_string(passed + 1);
     }
     if (engine::Button* pause = _pauseButton.get()) {

@@ -22,7 +22,7 @@ void MapProgressPanel::describe(engine::Fields<MapProgressPanel>& f) {
 void MapProgressPanel::UpdateProgress() {
     // A negative count can only come from a damaged store; it reads as none
     // passed rather than as a place before the group's first node.
-    const int passed = std::max(0, engine::prefs().getInt(PrefsContainer::LEVELS_PASSED_AMOUNT));
+    const int passed = PrefsContainer::GetInt(PrefsContainer::LEVELS_PASSED_AMOUNT);
     const int position = passed % LEVELS_IN_GROUP;
     for (std::size_t i = 0; i < _imagesArray.size(); ++i)
         if (engine::Image* node = _imagesArray[i].get()) node->sprite = GetSpriteByLevel(position, static_cast<int>(i));

@@ -95,5 +95,29 @@ TEST_F(MoneyTest, RewardsAndRefundsDrawFromTheirRangesInSinglePrecision) {
     EXPECT_EQ(*rewards.rbegin(), 1119);
 }
 
+TEST_F(MoneyTest, CountersAndMoneyTheGameCannotUseReadAsNothingAndAreKeptAside) {
+    struct Case {
+        const std::string& key;
+        int stored;
+    };
+    for (const Case c : {Case{PrefsContainer::UNITS_BOUGHT_AMOUNT, -100}, Case{PrefsContainer::CELLS_BOUGHT_AMOUNT, -1},
+                         Case{PrefsContainer::LEVELS_PASSED_AMOUNT, INT_MIN}, Case{PrefsContainer::MONEY_AMOUNT, -5}}) {
+        store().setInt(c.key, c.stored);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(PrefsContainer::GetInt(c.key), 0) << c.key;
+        const std::string warning = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(warning.find(c.key), std::string::npos) << warning;
+        EXPECT_EQ(store().getInt(c.key + ".corrupt"), c.stored) << c.key;
+    }
+    CostGradesCalculationSystem prices;
+    EXPECT_EQ(prices.GetNextUnitCost(), 100) << "a negative counter never makes squads free";
+    EXPECT_EQ(prices.GetNextCellCost(), 300);
+
+    store().setInt(PrefsContainer::UNITS_BOUGHT_AMOUNT, INT_MAX);
+    EXPECT_EQ(prices.GetNextUnitCost(), INT_MAX) << "the price stops at the largest amount";
+    prices.UnitBought();
+    EXPECT_EQ(store().getInt(PrefsContainer::UNITS_BOUGHT_AMOUNT), INT_MAX) << "the counter does not wrap";
+}
+
 }  // namespace
 }  // namespace game

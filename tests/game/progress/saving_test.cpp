@@ -1,4 +1,5 @@
 // The saved board, the register of obtained units and the preference keys.
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -80,6 +81,8 @@ TEST_F(SavingTest, UnreadableTextsAreKeptUnderABackupKeyAndReadAsEmpty) {
     const std::string texts[] = {"{\"Datas\":[{\"IsOpen\":tru", "[1,2]", R"({"Datas":5})",
                                  R"({"Datas":[{"Type":"Tank","Grade":1}]})", R"({"Datas":[{"CellID":1.5e99,"Grade":2.5}]})"};
     for (const std::string& text : texts) {
+        store().deleteKey("CELLS_CONFIGURATION_DATA.corrupt");
+        store().deleteKey("BOUGHT_UNITS_REGIT.corrupt");
         store().setString(PrefsContainer::CELLS_CONFIGURATION_DATA, text);
         store().setString(PrefsContainer::BOUGHT_UNITS_REGIT, text);
         ::testing::internal::CaptureStderr();
@@ -123,8 +126,26 @@ TEST_F(SavingTest, RebuildingSkipsRecordsTheFieldOrTheCatalogueCannotHold) {
     for (const char* record : {"record 1:", "record 2:", "record 3:", "record 4:", "record 5:", "record 6:"})
         EXPECT_NE(warnings.find(record), std::string::npos) << record << "\n" << warnings;
     EXPECT_EQ(warnings.find("record 0:"), std::string::npos) << warnings;
-    // What was saved is not rewritten by looking at it.
+    // What was saved is not rewritten by looking at it, and it is kept aside
+    // before the next save can replace it.
     EXPECT_EQ(saving.GetCellsConfigurationData()->size(), 7u);
+    const std::string saved = store().getString(PrefsContainer::CELLS_CONFIGURATION_DATA);
+    EXPECT_EQ(store().getString("CELLS_CONFIGURATION_DATA.corrupt"), saved);
+    EXPECT_NE(warnings.find("\"CELLS_CONFIGURATION_DATA.corrupt\""), std::string::npos) << warnings;
+}
+
+TEST_F(SavingTest, ABoardOfManyUnusableRecordsIsSummedUpInAFewLines) {
+    std::string text = R"({"Datas":[)";
+    for (int i = 0; i < 120000; ++i)
+        text += std::string(i ? "," : "") + R"({"IsOpen":true,"IsHaveUnit":true,"Type":9,"UnitGrade":0,"CellID":)" +
+                std::to_string(i) + "}";
+    store().setString(PrefsContainer::CELLS_CONFIGURATION_DATA, text + "]}");
+    UnitsSavingSystem saving(ThreeGrades);
+    ::testing::internal::CaptureStderr();
+    saving.GetValidCellsConfigurationData(16);
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(std::count(warnings.begin(), warnings.end(), '\n'), 12) << warnings;
+    EXPECT_NE(warnings.find("119,981 more records like this (cell outside the field)"), std::string::npos) << warnings;
 }
 
 TEST_F(SavingTest, RandomUnitIsARegisterEntryTheCatalogueHas) {
