@@ -1,7 +1,8 @@
 // The input-script reader on any text: parsed, checked, and when it passes,
-// played on the fixed step. Every failure must be a ScriptError naming the
-// file; a script that passes and plays its lines within ten seconds must
-// end the run by itself soon after, quit line or not.
+// played on the fixed step. The check refuses with a ScriptError naming the
+// file; a script it passes plays its built-in commands without an error,
+// and one that plays its lines within ten seconds ends the run by itself
+// soon after, quit line or not.
 #include <cstdint>
 #include <algorithm>
 #include <memory>

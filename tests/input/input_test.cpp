@@ -95,10 +95,11 @@ TEST(InputScriptTest, BadScriptsNameTheFileAndLine) {
         {"at 1 hold 1 nan\n", "test.script:1: argument 2 of \"hold\" must be a decimal number, got \"nan\""},
         {"at 1 hold 1 inf\n", "test.script:1: argument 2 of \"hold\" must be a decimal number"},
         {"at 1 hold 1 -0.5\n", "test.script:1: \"hold\" lasts 0 to 86400 seconds"},
-        {"at 1 hold 1 1e300\n", "test.script:1: \"hold\" lasts 0 to 86400 seconds"},
+        {"at 1 hold 1 1e6\n", "test.script:1: \"hold\" lasts 0 to 86400 seconds"},
         {"at 86401 quit\n", "test.script:1: bad time \"86401\" (seconds, a decimal number from 0 to 86400)"},
         {"press 0x10 5\n", "test.script:1: argument 1 of \"press\" must be a decimal number"},
         {"move 1 -infinity\n", "test.script:1: argument 2 of \"move\" must be a decimal number"},
+        {"move 1e60 210\n", "test.script:1: argument 1 of \"move\" must be a decimal number, got \"1e60\""},
         {"key B\nkey NoSuchKey\n", "test.script:2: \"NoSuchKey\" is no key name"},
         {"hold Esc 1\n", "test.script:1: \"Esc\" is no key name"},
     };

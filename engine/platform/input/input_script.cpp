@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -20,13 +21,15 @@ namespace {
 
 std::string where(const std::string& fileName, int line) { return fileName + ":" + std::to_string(line); }
 
-// A plain decimal number ("12", "-0.5", "1e3"); nothing for hexadecimal,
-// NaN, infinities, trailing characters or values beyond a double.
+// A plain decimal number ("12", "-0.5", "1e3") that a float can hold;
+// nothing for hexadecimal, NaN, infinities, trailing characters or values
+// beyond a float, which every number of a script becomes.
 std::optional<double> decimal(const std::string& text) {
     double value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    if (error != std::errc() || stop != end || !(std::abs(value) <= std::numeric_limits<float>::max()))
+        return std::nullopt;
     return value;
 }
 
@@ -195,8 +198,7 @@ void InputScript::validate() const {
 
 float InputScript::number(const ScriptLine& line, std::size_t index) {
     const std::optional<double> value = index < line.args.size() ? decimal(line.args[index]) : std::nullopt;
-    // Also refuses what a float cannot hold.
-    if (!value || !std::isfinite(static_cast<float>(*value)))
+    if (!value)
         throw ScriptError("argument " + std::to_string(index + 1) + " of \"" + line.command +
                           "\" must be a decimal number");
     return static_cast<float>(*value);
