@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "apps/ironmarch/game_app.h"
 #include "apps/ironmarch/options.h"
+
+// The help text's list of script commands needs the whole game; it is not
+// what is fuzzed here.
+std::string ironmarch::scriptCommandsHelp() { return {}; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t kMaxArguments = 32;
