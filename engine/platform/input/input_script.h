@@ -19,13 +19,13 @@
 // take several frames (a drag, a hold); it is then an Action ticked every
 // frame until it reports completion. Lines run in file order.
 //
-// Numbers are plain decimals ("12", "-0.5", "1e3"): hexadecimal, NaN and
-// infinities are refused, as is a key name the keyboard does not have;
-// times and hold durations are at most kMaxScriptSeconds. A
-// script without a quit line ends the run kEndGraceSeconds after its last
-// line has run and its actions have finished, saying so on stderr: a run
-// driven by a script always ends. Script files must be regular files of at
-// most kMaxScriptBytes.
+// Numbers are plain decimals a float can hold ("12", "-0.5", "1e3"):
+// hexadecimal, NaN, infinities and larger values are refused, as is a key
+// name the keyboard does not have; times and hold durations are at most
+// kMaxScriptSeconds. A script without a quit line ends the run
+// kEndGraceSeconds after its last line has run and its actions have
+// finished, saying so on stderr: a run driven by a script always ends.
+// Script files must be regular files of at most kMaxScriptBytes.
 //
 // Errors: parsing and validate() name the file and the line; a command that
 // fails while the script runs throws ScriptError with what went wrong, and
