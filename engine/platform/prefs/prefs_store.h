@@ -25,8 +25,9 @@
 // and removed from the key, and the key's default is returned. A text holding
 // a plain decimal integer ("122500", "-7": digits with an optional minus sign,
 // nothing else) under an integer key is no loss: it is read as that integer,
-// with one warning, and stored back as an integer. Absent keys read as their
-// default without a word. WarningSummary (below) condenses many warnings of
+// with one warning, and stored back as an integer. While saving fails an
+// unusable value cannot be moved: it stays under its key, reported, and the
+// default is returned. Absent keys read as their default without a word. WarningSummary (below) condenses many warnings of
 // one kind, for readers of large saved texts.
 //
 // Failures: once open, the store never throws. A write that fails (disk
@@ -50,7 +51,8 @@
 // would silently replace or mix the saved data: it is moved to
 // "prefs.db.corrupt-<time>-wal" beside a copy of prefs.db as found
 // ("prefs.db.corrupt-<time>"), a warning names the files, and play goes on
-// from prefs.db as it was last saved in full.
+// from prefs.db as it was last saved in full. When such a file cannot be set
+// aside, the store refuses to open (PrefsError) rather than lose it.
 //
 // Threading and lifetime: main thread only. The program opens the process-wide
 // store once at start-up (openPrefs) and game code reaches it through prefs();
