@@ -42,17 +42,26 @@ void write(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-const fs::path& folder() {
-    static const fs::path root = [] {
+// Made on first use, removed when the fuzzer exits.
+struct Folder {
+    fs::path root;
+    Folder() {
         const fs::path base = fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path();
-        const fs::path made = base / ("ironmarch-fuzz-content-" + std::to_string(::getpid()));
+        root = base / ("ironmarch-fuzz-content-" + std::to_string(::getpid()));
         for (const File& file : kFiles) {
-            fs::create_directories((made / file.path).parent_path());
-            write(made / file.path, file.soundText);
+            fs::create_directories((root / file.path).parent_path());
+            write(root / file.path, file.soundText);
         }
-        return made;
-    }();
-    return root;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+};
+
+const fs::path& folder() {
+    static const Folder made;
+    return made.root;
 }
 
 }  // namespace

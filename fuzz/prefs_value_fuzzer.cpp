@@ -22,19 +22,25 @@ struct Store {
     std::filesystem::path dir;
     std::unique_ptr<engine::PrefsStore> store;
     std::unique_ptr<SQLite::Database> raw;  // a second connection, as an outside tool
+
+    ~Store() {
+        raw.reset();
+        store.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
 };
 
 Store& fuzzStore() {
-    static Store s = [] {
+    static Store s;
+    if (!s.store) {
         // Shared memory when there is some: every commit syncs.
         const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-        Store made;
-        made.dir = base / ("ironmarch-fuzz-prefs-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(made.dir);
-        made.store = std::make_unique<engine::PrefsStore>(made.dir);
-        made.raw = std::make_unique<SQLite::Database>(made.dir / "prefs.db", SQLite::OPEN_READWRITE);
-        return made;
-    }();
+        s.dir = base / ("ironmarch-fuzz-prefs-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(s.dir);
+        s.store = std::make_unique<engine::PrefsStore>(s.dir);
+        s.raw = std::make_unique<SQLite::Database>(s.dir / "prefs.db", SQLite::OPEN_READWRITE);
+    }
     return s;
 }
 
