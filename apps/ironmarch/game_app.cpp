@@ -20,6 +20,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_renderer.h"
+#include "game/battle/battle_script_commands.h"
 #include "game/merge/board_script_commands.h"
 
 namespace ironmarch {
@@ -77,6 +78,7 @@ void addScriptCommands(engine::InputScript& script, engine::Input& input, Presen
     addDumpCommand(script);
     addScreenshotCommand(script, presentation);
     game::AddBoardScriptCommands(script, input);
+    game::AddBattleScriptCommands(script);
 }
 
 // The first scene: the style demo, or scene 0 of the build list, whose

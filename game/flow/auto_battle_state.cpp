@@ -1,5 +1,6 @@
 #include "game/flow/auto_battle_state.h"
 
+#include "game/battle/battle_controller_system.h"
 #include "game/feedback/vibration_system.h"
 
 namespace game {
@@ -7,16 +8,26 @@ namespace {
 constexpr float BATTLE_START_VIBRATION = 100.f;
 }  // namespace
 
-AutoBattleState::AutoBattleState(IStateMachine& stateMachine, VibrationSystem& vibrationSystem)
-    : _stateMachine(stateMachine), _vibrationSystem(vibrationSystem) {}
+AutoBattleState::AutoBattleState(IStateMachine& stateMachine, BattleControllerSystem& battleControllerSystem,
+                                 VibrationSystem& vibrationSystem)
+    : _stateMachine(stateMachine), _battleControllerSystem(battleControllerSystem), _vibrationSystem(vibrationSystem) {}
 
 void AutoBattleState::Enter(UnitContainerList playerUnits) {
     _playerUnits = std::move(playerUnits);
+    // The battle knows bodies, not squads: squad by squad, in board order.
+    std::vector<UnitController*> bodies;
+    for (const auto& handle : _playerUnits)
+        if (const UnitContainer* squad = handle.get())
+            for (UnitController* body : squad->GetAllUnits()) bodies.push_back(body);
+    _battleControllerSystem.StartBattle(bodies);
     _vibrationSystem.VibrateControl(BATTLE_START_VIBRATION, BATTLE_START_VIBRATION);
 }
 
-void AutoBattleState::Update() { _vibrationSystem.Tick(); }
+void AutoBattleState::Update() {
+    _battleControllerSystem.Update();
+    _vibrationSystem.Tick();
+}
 
-void AutoBattleState::LateUpdate() {}
+void AutoBattleState::LateUpdate() { _battleControllerSystem.LateUpdate(); }
 
 }  // namespace game

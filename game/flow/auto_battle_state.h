@@ -1,6 +1,7 @@
 #pragma once
 // The battle phase, entered by the merge field with its squads in cell
-// order.
+// order: the squads' bodies go to the battle controller, which the state
+// ticks every frame, with the vibration throttle.
 #include "game/core/i_late_update_state.h"
 #include "game/core/i_payload_state.h"
 #include "game/core/i_update_state.h"
@@ -8,12 +9,14 @@
 
 namespace game {
 
+class BattleControllerSystem;
 class IStateMachine;
 class VibrationSystem;
 
 class AutoBattleState final : public IPayloadState<UnitContainerList>, public IUpdateState, public ILateUpdateState {
 public:
-    AutoBattleState(IStateMachine& stateMachine, VibrationSystem& vibrationSystem);
+    AutoBattleState(IStateMachine& stateMachine, BattleControllerSystem& battleControllerSystem,
+                    VibrationSystem& vibrationSystem);
 
     void Enter(UnitContainerList playerUnits) override;
     void Update() override;
@@ -25,6 +28,7 @@ public:
 
 private:
     IStateMachine& _stateMachine;
+    BattleControllerSystem& _battleControllerSystem;
     VibrationSystem& _vibrationSystem;
     UnitContainerList _playerUnits;
 };

@@ -1,5 +1,6 @@
 #include "game/flow/bootstrap_state.h"
 
+#include "game/battle/battle_controller_system.h"
 #include "game/core/i_coroutine_system.h"
 #include "game/core/i_state_machine.h"
 #include "game/flow/load_level_state.h"
@@ -30,6 +31,7 @@ BootstrapState::BootstrapState(IStateMachine& stateMachine, ICoroutineSystem& co
     systems.Set(std::make_unique<UnitsSavingSystem>([catalogue](UnitType type, int grade) {
         return catalogue && catalogue->HasUnit(type, grade);
     }));
+    systems.Set(std::make_unique<BattleControllerSystem>());
     systems.Set(std::make_unique<UICellsMediatorSystem>());
 }
 

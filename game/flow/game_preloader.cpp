@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "game/ui/curtain.h"
+#include "game/battle/projectiles/projectiles_container.h"
 #include "game/core/game_assert.h"
 #include "game/types/units_container.h"
 
@@ -16,6 +17,7 @@ engine::Handle<GamePreloader> g_running;
 
 void GamePreloader::describe(engine::Fields<GamePreloader>& f) {
     f.add("_unitsContainer", &GamePreloader::_unitsContainer, "the unit catalogue")
+        .add("_projectilesContainer", &GamePreloader::_projectilesContainer, "the projectile templates")
         .add("_uiRootPrefab", &GamePreloader::_uiRootPrefab, "the interface root with all panels, made per level")
         .add("_curtainPrefab", &GamePreloader::_curtainPrefab, "the loading curtain, made once and kept");
 }
@@ -37,7 +39,9 @@ void GamePreloader::awake() {
                                        " must sit on a root object to survive scene loads");
     engine.scenes().dontDestroyOnLoad(object());
     if (!_unitsContainer) std::fprintf(stderr, "error: %s: no _unitsContainer; no squad can be made\n", object().path().c_str());
-    _gameSystem = std::make_unique<GameSystem>(*this, _curtain, _unitsContainer, _uiRootPrefab);
+    if (!_projectilesContainer)
+        std::fprintf(stderr, "error: %s: no _projectilesContainer; no shot can be fired\n", object().path().c_str());
+    _gameSystem = std::make_unique<GameSystem>(*this, _curtain, _unitsContainer, _projectilesContainer, _uiRootPrefab);
 }
 
 void GamePreloader::update() {

@@ -16,6 +16,7 @@
 namespace game {
 
 class Curtain;
+class ProjectilesContainer;
 class UnitsContainer;
 
 class GamePreloader : public engine::Component, public ICoroutineSystem {
@@ -38,6 +39,7 @@ protected:
 private:
     // Authored.
     std::shared_ptr<UnitsContainer> _unitsContainer;
+    std::shared_ptr<ProjectilesContainer> _projectilesContainer;
     std::shared_ptr<const engine::Prefab> _uiRootPrefab;
     std::shared_ptr<const engine::Prefab> _curtainPrefab;
 

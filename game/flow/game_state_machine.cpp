@@ -1,9 +1,12 @@
 #include "game/flow/game_state_machine.h"
 
 #include "game/flow/army_management_state.h"
+#include "game/battle/battle_controller_system.h"
 #include "game/flow/auto_battle_state.h"
 #include "game/flow/bootstrap_state.h"
+#include "game/flow/fail_state.h"
 #include "game/flow/load_level_state.h"
+#include "game/flow/win_state.h"
 #include "game/core/systems_container.h"
 #include "game/core/time_scale_system.h"
 #include "game/feedback/vibration_system.h"
@@ -17,16 +20,20 @@ namespace game {
 
 GameStateMachine::GameStateMachine(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain,
                                    std::shared_ptr<const UnitsContainer> unitsContainer,
+                                   std::shared_ptr<ProjectilesContainer> projectilesContainer,
                                    std::shared_ptr<const engine::Prefab> uiRootPrefab) {
     AddState(std::make_unique<BootstrapState>(*this, coroutineSystem, unitsContainer));
     const SystemsContainer& systems = SystemsContainer::Instance();
     AddState(std::make_unique<LoadLevelState>(LoadLevelState::Collaborators{
         *this, systems.Get<LevelsLoadingSystem>(), systems.Get<VibrationSystem>(), unitsContainer,
-        std::move(uiRootPrefab), systems.Get<MoneySystem>(), coroutineSystem, systems.Get<TimeScaleSystem>(),
-        systems.Get<UnitsSavingSystem>(), curtain, systems.Get<CostGradesCalculationSystem>(),
-        systems.Get<UICellsMediatorSystem>()}));
+        std::move(projectilesContainer), std::move(uiRootPrefab), systems.Get<MoneySystem>(), coroutineSystem,
+        systems.Get<TimeScaleSystem>(), systems.Get<UnitsSavingSystem>(), systems.Get<BattleControllerSystem>(),
+        curtain, systems.Get<CostGradesCalculationSystem>(), systems.Get<UICellsMediatorSystem>()}));
     AddState(std::make_unique<ArmyManagementState>(curtain, systems.Get<VibrationSystem>(), systems.Get<MoneySystem>()));
-    AddState(std::make_unique<AutoBattleState>(*this, systems.Get<VibrationSystem>()));
+    AddState(std::make_unique<AutoBattleState>(*this, systems.Get<BattleControllerSystem>(),
+                                               systems.Get<VibrationSystem>()));
+    AddState(std::make_unique<WinState>());
+    AddState(std::make_unique<FailState>());
 }
 
 }  // namespace game

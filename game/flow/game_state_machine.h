@@ -11,6 +11,7 @@ namespace game {
 
 class Curtain;
 class ICoroutineSystem;
+class ProjectilesContainer;
 class UnitsContainer;
 
 class GameStateMachine final : public UpdateStateMachine {
@@ -19,6 +20,7 @@ public:
     // registers the systems the others fetch.
     GameStateMachine(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain,
                      std::shared_ptr<const UnitsContainer> unitsContainer,
+                     std::shared_ptr<ProjectilesContainer> projectilesContainer,
                      std::shared_ptr<const engine::Prefab> uiRootPrefab);
 
     IExitableState* CurrentState() const { return GetActiveState(); }

@@ -12,12 +12,13 @@ constexpr int TARGET_FRAME_RATE = 60;
 
 GameSystem::GameSystem(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain,
                        std::shared_ptr<const UnitsContainer> unitsContainer,
+                       std::shared_ptr<ProjectilesContainer> projectilesContainer,
                        std::shared_ptr<const engine::Prefab> uiRootPrefab) {
     engine::engineTime().setTargetFrameRate(TARGET_FRAME_RATE);
     // The screen never sleeps while the game runs; headless runs have none.
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_DisableScreenSaver();
     _gameStateMachine = std::make_unique<GameStateMachine>(coroutineSystem, curtain, std::move(unitsContainer),
-                                                           std::move(uiRootPrefab));
+                                                           std::move(projectilesContainer), std::move(uiRootPrefab));
     _gameStateMachine->Enter<BootstrapState>();
 }
 

@@ -13,7 +13,9 @@ public:
     // Sets the frame-rate target, keeps the screen awake, builds the flow
     // and enters BootstrapState.
     GameSystem(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain,
-               std::shared_ptr<const UnitsContainer> unitsContainer, std::shared_ptr<const engine::Prefab> uiRootPrefab);
+               std::shared_ptr<const UnitsContainer> unitsContainer,
+               std::shared_ptr<ProjectilesContainer> projectilesContainer,
+               std::shared_ptr<const engine::Prefab> uiRootPrefab);
 
     void GameUpdate() { _gameStateMachine->UpdateState(); }
     void GameFixedUpdate() { _gameStateMachine->FixedUpdateState(); }

@@ -3,10 +3,17 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/nav/navigation.h"
 #include "engine/render/camera.h"
+#include "game/battle/battle_controller_system.h"
+#include "game/battle/projectiles/projectiles_container.h"
+#include "game/battle/projectiles/projectiles_factory.h"
+#include "game/battle/target_finder.h"
 #include "game/camera/camera_movement.h"
 #include "game/flow/army_management_state.h"
 #include "game/flow/auto_battle_state.h"
+#include "game/flow/fail_state.h"
+#include "game/flow/win_state.h"
 #include "game/core/i_state_machine.h"
 #include "game/types/i_merge_ui.h"
 #include "game/merge/merger.h"
@@ -37,6 +44,13 @@ void LoadLevelState::Enter(LevelLoadType loadType) {
 void LoadLevelState::InitLevel() {
     engine::SceneManager& scenes = engine::Engine::current().scenes();
     const std::string sceneName = scenes.activeScene().name();
+    // The walkable ground, before anything stands on it.
+    if (engine::Navigation* navigation = engine::Navigation::current()) navigation->buildNavMesh();
+    // The projectile catalogue, the level's target finder and projectiles.
+    if (_c.projectilesContainer) _c.projectilesContainer->Init();
+    _targetFinder = std::make_unique<TargetFinder>();
+    _projectilesFactory = std::make_unique<ProjectilesFactory>();
+    _projectilesFactory->Init(_c.projectilesContainer, _targetFinder.get(), nullptr);
     // The camera rig.
     CameraMovement* cameraMovement = scenes.findObjectOfType<CameraMovement>();
     if (cameraMovement) cameraMovement->Init();
@@ -45,12 +59,13 @@ void LoadLevelState::InitLevel() {
     Merger* merger = scenes.findObjectOfType<Merger>();
     // The interface root, made from its template for this level, set up
     //    with the game's systems; it shows the merge panel.
-    IMergeUI* uiRoot = nullptr;
+    IMergeUI* mergeUI = nullptr;
     if (_c.uiRootPrefab) {
         engine::Object* root = engine::Engine::current().instantiate(_c.uiRootPrefab->root());
-        uiRoot = root->getComponentInChildren<IMergeUI>(true);
+        mergeUI = root->getComponentInChildren<IMergeUI>(true);
     }
-    if (auto* root = dynamic_cast<UIRoot*>(uiRoot)) {
+    auto* uiRoot = dynamic_cast<UIRoot*>(mergeUI);
+    if (uiRoot) {
         UISystems systems;
         systems.moneySystem = &_c.moneySystem;
         systems.unitsContainer = _c.unitsContainer;
@@ -63,22 +78,32 @@ void LoadLevelState::InitLevel() {
         systems.costGradesCalculationSystem = &_c.costGradesCalculationSystem;
         systems.globalStateMachine = &_c.stateMachine;
         systems.uiCellsMediatorSystem = &_c.uiCellsMediatorSystem;
-        root->Init(systems);
-    } else if (!uiRoot) {
+        systems.loadLevel = [&machine = _c.stateMachine](LevelLoadType loadType) {
+            machine.Enter<LoadLevelState>(loadType);
+        };
+        uiRoot->Init(systems);
+    } else if (!mergeUI) {
         std::fprintf(stderr, "error: the start-up object's _uiRootPrefab gives no UIRoot; the level has no interface\n");
     }
     // The price system redraws the merge panel after each purchase.
-    _c.costGradesCalculationSystem.Init(uiRoot, &_c.moneySystem);
-    // The units factory.
-    engine::Camera* camera = engine::Camera::main();
-    _unitsFactory = std::make_unique<UnitsFactory>(_c.unitsContainer, camera, &_c.vibrationSystem);
+    _c.costGradesCalculationSystem.Init(mergeUI, &_c.moneySystem);
+    // The battle controller, with the level's enemies; it ends the battle
+    //    phase in the win or fail state.
+    IStateMachine& machine = _c.stateMachine;
+    _c.battleControllerSystem.Init(cameraMovement, _targetFinder.get(), uiRoot, &_c.coroutineSystem,
+                                   _projectilesFactory.get(), nullptr, &_c.costGradesCalculationSystem,
+                                   &_c.vibrationSystem,
+                                   {[&machine] { machine.Enter<WinState>(); }, [&machine] { machine.Enter<FailState>(); }},
+                                   &_c.levelsLoadingSystem);
+    // The units factory: every squad's bodies get the battle's collaborators.
+    _unitsFactory = std::make_unique<UnitsFactory>(_c.unitsContainer, engine::Camera::main(), _targetFinder.get(),
+                                                   &_c.coroutineSystem, _projectilesFactory.get(),
+                                                   &_c.battleControllerSystem, uiRoot, &_c.vibrationSystem);
     // The merge field, wired to the systems it charges and saves through.
     if (merger) {
-        merger->Init(uiRoot, _unitsFactory.get(), _c.unitsContainer, cameraMovement, &_c.moneySystem,
+        merger->Init(mergeUI, _unitsFactory.get(), _c.unitsContainer, cameraMovement, &_c.moneySystem,
                      &_c.costGradesCalculationSystem, &_c.unitsSavingSystem, &_c.vibrationSystem,
-                     [&machine = _c.stateMachine](UnitContainerList squads) {
-                         machine.Enter<AutoBattleState>(std::move(squads));
-                     },
+                     [&machine](UnitContainerList squads) { machine.Enter<AutoBattleState>(std::move(squads)); },
                      nullptr);
     } else {
         std::fprintf(stderr, "error: scene \"%s\" has no Merger; the level has no board\n", sceneName.c_str());
@@ -86,7 +111,7 @@ void LoadLevelState::InitLevel() {
     // The cells mediator.
     _c.uiCellsMediatorSystem.Init(merger);
     // Prices and affordability for the current money.
-    if (uiRoot) uiRoot->UpdateMoneyTextValues(_c.moneySystem.CurrentMoney());
+    if (mergeUI) mergeUI->UpdateMoneyTextValues(_c.moneySystem.CurrentMoney());
     _c.stateMachine.Enter<ArmyManagementState>();
 }
 

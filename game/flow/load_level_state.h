@@ -1,8 +1,9 @@
 #pragma once
 // Loads a level scene and wires its objects in a fixed order, then enters
 // the board phase. The flow waits here, unticked, until the scene is loaded.
-// The level's plain objects (the units factory) are made here, belong to
-// the level and are replaced on the next load.
+// The level's plain objects (the target finder, the projectiles factory, the
+// units factory) are made here, belong to the level and are replaced on the
+// next load.
 #include <memory>
 
 #include "engine/core/handle.h"
@@ -12,12 +13,16 @@
 
 namespace game {
 
+class BattleControllerSystem;
 class CostGradesCalculationSystem;
 class Curtain;
 class ICoroutineSystem;
 class IStateMachine;
 class LevelsLoadingSystem;
 class MoneySystem;
+class ProjectilesContainer;
+class ProjectilesFactory;
+class TargetFinder;
 class TimeScaleSystem;
 class UICellsMediatorSystem;
 class UnitsContainer;
@@ -32,11 +37,13 @@ public:
         LevelsLoadingSystem& levelsLoadingSystem;
         VibrationSystem& vibrationSystem;
         std::shared_ptr<const UnitsContainer> unitsContainer;
+        std::shared_ptr<ProjectilesContainer> projectilesContainer;
         std::shared_ptr<const engine::Prefab> uiRootPrefab;
         MoneySystem& moneySystem;
         ICoroutineSystem& coroutineSystem;
         TimeScaleSystem& timeScaleSystem;
         UnitsSavingSystem& unitsSavingSystem;
+        BattleControllerSystem& battleControllerSystem;
         engine::Handle<Curtain> curtain;
         CostGradesCalculationSystem& costGradesCalculationSystem;
         UICellsMediatorSystem& uiCellsMediatorSystem;
@@ -52,6 +59,8 @@ private:
     void InitLevel();
 
     Collaborators _c;
+    std::unique_ptr<TargetFinder> _targetFinder;
+    std::unique_ptr<ProjectilesFactory> _projectilesFactory;
     std::unique_ptr<UnitsFactory> _unitsFactory;
 };
 

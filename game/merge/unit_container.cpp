@@ -10,7 +10,10 @@ void UnitContainer::describe(engine::Fields<UnitContainer>& f) {
         .add("Grade", &UnitContainer::Grade, "grade, set again by Init");
 }
 
-void UnitContainer::Init(UnitType type, int grade, const engine::Camera* camera) {
+void UnitContainer::Init(UnitType type, int grade, const engine::Camera* camera, TargetFinder* targetFinder,
+                         ICoroutineSystem* coroutineSystem, ProjectilesFactory* projectilesFactory,
+                         BattleControllerSystem* battleController, IBattleUI* uiRoot,
+                         VibrationSystem* vibrationSystem) {
     _starsCanvas = object().getComponentInChildren<GradesStarsCanvas>(true);
     Type = type;
     Grade = grade;
@@ -19,8 +22,10 @@ void UnitContainer::Init(UnitType type, int grade, const engine::Camera* camera)
     std::vector<UnitController*> bodies;
     for (const auto& child : object().children())
         for (UnitController* body : child->getComponentsInChildren<UnitController>()) bodies.push_back(body);
+    const int bodyCount = static_cast<int>(bodies.size());
     for (UnitController* body : bodies) {
-        body->Init(type, grade, static_cast<int>(bodies.size()));
+        body->Init(targetFinder, coroutineSystem, projectilesFactory, battleController, uiRoot, vibrationSystem, false,
+                   type, grade, nullptr, bodyCount);
         _unitsInContainer.emplace_back(body);
     }
     if (GradesStarsCanvas* stars = _starsCanvas.get(); stars && camera)

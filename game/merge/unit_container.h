@@ -6,7 +6,7 @@
 
 #include "engine/core/object.h"
 #include "game/merge/grades_stars_canvas.h"
-#include "game/merge/unit_controller.h"
+#include "game/battle/unit_controller.h"
 #include "game/types/unit_type.h"
 
 namespace engine {
@@ -14,6 +14,13 @@ class Camera;
 }
 
 namespace game {
+
+class BattleControllerSystem;
+class IBattleUI;
+class ICoroutineSystem;
+class ProjectilesFactory;
+class TargetFinder;
+class VibrationSystem;
 
 class UnitContainer : public engine::Component {
     ENGINE_REFLECTED(UnitContainer)
@@ -24,8 +31,14 @@ public:
     int Grade = 0;
 
     // Finds the star row, takes the type and grade, collects the active bodies
-    // in child order and turns the star row towards the camera (may be null).
-    void Init(UnitType type, int grade, const engine::Camera* camera);
+    // in child order, sets every body up for the battle with the level's
+    // collaborators (the squad's type and grade; its values shared among its
+    // bodies) and turns the star row towards the camera. Any pointer may be
+    // null where no battle follows.
+    void Init(UnitType type, int grade, const engine::Camera* camera, TargetFinder* targetFinder = nullptr,
+              ICoroutineSystem* coroutineSystem = nullptr, ProjectilesFactory* projectilesFactory = nullptr,
+              BattleControllerSystem* battleController = nullptr, IBattleUI* uiRoot = nullptr,
+              VibrationSystem* vibrationSystem = nullptr);
     void SetActiveGradesCanvas(bool value);
     std::vector<UnitController*> GetAllUnits() const;
 

@@ -8,8 +8,17 @@
 namespace game {
 
 UnitsFactory::UnitsFactory(std::shared_ptr<const UnitsContainer> unitsContainer, engine::Camera* camera,
-                           VibrationSystem* vibrationSystem)
-    : _unitsContainer(std::move(unitsContainer)), _camera(camera), _vibrationSystem(vibrationSystem) {}
+                           TargetFinder* targetFinder, ICoroutineSystem* coroutineSystem,
+                           ProjectilesFactory* projectilesFactory, BattleControllerSystem* battleController,
+                           IBattleUI* uiRoot, VibrationSystem* vibrationSystem)
+    : _unitsContainer(std::move(unitsContainer)),
+      _camera(camera),
+      _targetFinder(targetFinder),
+      _coroutineSystem(coroutineSystem),
+      _projectilesFactory(projectilesFactory),
+      _battleController(battleController),
+      _uiRoot(uiRoot),
+      _vibrationSystem(vibrationSystem) {}
 
 UnitContainer* UnitsFactory::CreateUnit(UnitType type, int grade) { return InstantiateUnit(type, grade); }
 
@@ -36,7 +45,8 @@ UnitContainer* UnitsFactory::InstantiateUnit(UnitType type, int grade) {
         engine::Engine::current().destroy(copy);
         return nullptr;
     }
-    unit->Init(type, grade, _camera.get());
+    unit->Init(type, grade, _camera.get(), _targetFinder, _coroutineSystem, _projectilesFactory, _battleController,
+               _uiRoot, _vibrationSystem);
     return unit;
 }
 

@@ -15,12 +15,20 @@ class Camera;
 
 namespace game {
 
+class BattleControllerSystem;
+class IBattleUI;
+class ICoroutineSystem;
+class ProjectilesFactory;
+class TargetFinder;
 class VibrationSystem;
 
 class UnitsFactory {
 public:
+    // The collaborators every squad's bodies are set up with (Init of
+    // UnitContainer); any may be null where no battle follows.
     UnitsFactory(std::shared_ptr<const UnitsContainer> unitsContainer, engine::Camera* camera,
-                 VibrationSystem* vibrationSystem);
+                 TargetFinder* targetFinder, ICoroutineSystem* coroutineSystem, ProjectilesFactory* projectilesFactory,
+                 BattleControllerSystem* battleController, IBattleUI* uiRoot, VibrationSystem* vibrationSystem);
 
     // A squad at the template's own position, or moved to `position`. Null,
     // with a warning, when the catalogue has no usable template.
@@ -32,6 +40,11 @@ private:
 
     std::shared_ptr<const UnitsContainer> _unitsContainer;
     engine::Handle<engine::Camera> _camera;
+    TargetFinder* _targetFinder;
+    ICoroutineSystem* _coroutineSystem;
+    ProjectilesFactory* _projectilesFactory;
+    BattleControllerSystem* _battleController;
+    IBattleUI* _uiRoot;
     VibrationSystem* _vibrationSystem;
 };
 

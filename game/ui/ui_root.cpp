@@ -4,6 +4,7 @@
 
 #include "game/types/new_unit_data.h"
 #include "game/ui/merge_panel.h"
+#include "game/ui/result_panel.h"
 #include "game/types/payload_data.h"
 
 namespace game {
@@ -79,5 +80,15 @@ void UIRoot::UpdateMoneyTextValues(int currentMoney) {
 }
 
 void UIRoot::ShowNewUnitPanel(UnitType type, int grade) { EnablePanel(UIPanelType::NewUnit, NewUnitData(type, grade)); }
+
+void UIRoot::SetWinMoneyFillingAmount(int amount) {
+    _winMoneyFillingAmount = amount;
+    if (WinPanel* win = FindPanel<WinPanel>()) win->SetMoneyFillingAmount(amount);
+}
+
+void UIRoot::SetLoseMoneyFillingAmount(int amount) {
+    _loseMoneyFillingAmount = amount;
+    if (LosePanel* lose = FindPanel<LosePanel>()) lose->SetMoneyFillingAmount(amount);
+}
 
 }  // namespace game

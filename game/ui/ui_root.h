@@ -6,7 +6,8 @@
 // pause screen, one step deep, so the pause and cheats screens can return
 // to where the player came from. It knows no panel class beyond its
 // authored list, except the merge and new-unit panels it serves the board
-// through (IMergeUI).
+// through (IMergeUI) and the result panels it serves the battle through
+// (IBattleUI).
 #include <any>
 #include <string>
 #include <typeindex>
@@ -15,13 +16,14 @@
 
 #include "engine/core/handle.h"
 #include "game/core/game_assert.h"
+#include "game/types/i_battle_ui.h"
 #include "game/types/i_merge_ui.h"
 #include "game/ui/ui_panel.h"
 #include "game/types/ui_panel_type.h"
 
 namespace game {
 
-class UIRoot : public IMergeUI {
+class UIRoot : public IMergeUI, public IBattleUI {
     ENGINE_REFLECTED(UIRoot)
 public:
     struct PanelData {
@@ -38,7 +40,7 @@ public:
 
     // Enables the entries of `type` and disables every other entry, hidden
     // or not, in list order.
-    void EnablePanel(UIPanelType type);
+    void EnablePanel(UIPanelType type) override;
     // The same, the matching panels getting the payload.
     template <class TPayload>
     void EnablePanel(UIPanelType type, const TPayload& payload) {
@@ -69,6 +71,12 @@ public:
     void UpdateMoneyTextValues(int currentMoney) override;
     void ShowNewUnitPanel(UnitType type, int grade) override;
 
+    // IBattleUI: the rewards the result panels pay when shown.
+    void SetWinMoneyFillingAmount(int amount) override;
+    void SetLoseMoneyFillingAmount(int amount) override;
+    int WinMoneyFillingAmount() const { return _winMoneyFillingAmount; }
+    int LoseMoneyFillingAmount() const { return _loseMoneyFillingAmount; }
+
 private:
     template <class T>
     T* FindPanel() const {
@@ -84,6 +92,8 @@ private:
     UIPanelType _previousPanelType = UIPanelType::None;
     UIPanelType _currentPanelType = UIPanelType::None;
     UIPanelType _beforePausePanelType = UIPanelType::None;
+    int _winMoneyFillingAmount = 0;
+    int _loseMoneyFillingAmount = 0;
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 #include "game/merge/grades_stars_canvas.h"
 #include "game/merge/unit_container.h"
-#include "game/merge/unit_controller.h"
+#include "game/battle/default_unit.h"
 
 namespace game::testing {
 
@@ -17,7 +17,7 @@ std::unique_ptr<engine::Object> MakeSquadTemplate(const std::string& name, int b
     stars->addComponent<GradesStarsCanvas>();
     for (int i = 0; i < bodies + inactiveBodies; ++i) {
         engine::Object* body = root->createChild("Body" + std::to_string(i));
-        body->addComponent<UnitController>();
+        body->addComponent<DefaultUnit>();
         if (i >= bodies) body->setActive(false);
     }
     return root;
@@ -49,7 +49,8 @@ void BoardTest::SetUp() {
     prices = std::make_unique<CostGradesCalculationSystem>();
     vibration = std::make_unique<VibrationSystem>();
     RestartSaving();
-    factory = std::make_unique<UnitsFactory>(catalogue, nullptr, vibration.get());
+    factory = std::make_unique<UnitsFactory>(catalogue, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             vibration.get());
 }
 
 void BoardTest::TearDown() {

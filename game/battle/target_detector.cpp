@@ -1,0 +1,7 @@
+#include "game/battle/target_detector.h"
+
+namespace game {
+
+ENGINE_REGISTER(TargetDetector)
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// Sits in every level scene so a level opened on its own (ironmarch --level
+// N) still gets the whole game: when the game was not started through the
+// start-up scene, it stores its level as the current one and loads the
+// start-up scene, which then builds the game and loads the level again. In
+// a level the game loaded itself it does nothing. With "DONT_SET_THIS_LEVEL"
+// at 1 it clears the flag and restarts without storing its level, once.
+#include <memory>
+
+#include "engine/core/object.h"
+#include "game/core/i_coroutine_system.h"
+
+namespace game {
+
+class LevelsLoadingSystem;
+
+class SceneReloader : public engine::Component, public ICoroutineSystem {
+    ENGINE_REFLECTED(SceneReloader)
+public:
+    SceneReloader();
+    ~SceneReloader() override;
+    static void describe(engine::Fields<SceneReloader>& f);
+
+    engine::RoutineHandle StartCoroutine(engine::Routine routine) override;
+    void StopCoroutine(const engine::RoutineHandle& handle) override;
+
+protected:
+    void awake() override;
+
+private:
+    std::unique_ptr<LevelsLoadingSystem> _levelsLoadingSystem;
+};
+
+}  // namespace game
