@@ -214,6 +214,7 @@ void Merger::Tick() {
 
 void Merger::StartBattle() {
     if (!IsCanStartGame()) return;
+    _isBattleStarted = true;
     _particles->DestroyParticles(ParticlesContainer::ParticleType::UnitsCanBeMerged);
     for (const auto& handle : _cells) {
         Cell* cell = handle.get();
@@ -284,6 +285,8 @@ void Merger::CreateRandomUnitOnCell(Cell& cell, UnitType type, int grade) {
 }
 
 void Merger::TryActivateNextCell() {
+    // Closed from the battle's start: nothing is bought or saved after.
+    if (_isBattleStarted) return;
     // Every locked cell has the same price, so a purchase takes the first
     // locked cell or none.
     int bought = -1;

@@ -159,6 +159,8 @@ private:
     BattleEntry _gameStateMachine;
     VibrationSystem* _vibrationSystem = nullptr;
     bool _isBlockedDestroying = false;
+    // Set when the squads go to battle; the field takes no purchase after.
+    bool _isBattleStarted = false;
     std::vector<engine::Subscription> _panelSubscriptions;
 };
 
