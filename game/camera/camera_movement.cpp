@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/component_wise.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -29,12 +30,37 @@ void CameraMovement::describe(engine::Fields<CameraMovement>& f) {
         .add("_isShakeCamera", &CameraMovement::_isShakeCamera, "false: shakes do nothing")
         .add("_isPositionShake", &CameraMovement::_isPositionShake, "true: shake the rig's position, else the camera's rotation")
         .add("_endgameParticle", &CameraMovement::_endgameParticle, "victory confetti, inactive until the win")
-        .add("_animator", &CameraMovement::_animator, "the rig's animator with the trigger MoveToBoss");
+        .add("_animator", &CameraMovement::_animator, "the rig's animator with the trigger MoveToBoss")
+        .add("_boardAreaCenter", &CameraMovement::_boardAreaCenter,
+             "centre of the world box the board-phase camera keeps whole in view")
+        .add("_boardAreaSize", &CameraMovement::_boardAreaSize,
+             "size of that box; zero leaves the camera where it was authored");
 }
 
 engine::Camera* CameraMovement::Camera() const { return _camera.get(); }
 
-void CameraMovement::Init() { _startPosition = transform().position(); }
+void CameraMovement::Init() {
+    _startPosition = transform().position();
+    if (const engine::Camera* camera = _camera.get()) {
+        _authoredCameraPosition = camera->transform().localPosition();
+        _authoredCameraRotation = camera->transform().localRotation();
+    }
+}
+
+void CameraMovement::FrameBoard(const ScreenShare& viewport) {
+    engine::Camera* camera = _camera.get();
+    if (!camera || _isBattleFraming || !(glm::compMin(_boardAreaSize) > 0.f)) return;
+    // Worked out from the rig's start and the camera's authored pose, so a
+    // shake of either never feeds back into the framing.
+    const glm::quat rigRotation = transform().rotation();
+    const FramingLens lens{rigRotation * _authoredCameraRotation, camera->fieldOfView, camera->aspect(),
+                           camera->nearClip};
+    const glm::vec3 half = _boardAreaSize * 0.5f;
+    const glm::vec3 reference = _startPosition + rigRotation * _authoredCameraPosition;
+    const glm::vec3 framed =
+        FramingPosition(lens, _boardAreaCenter - half, _boardAreaCenter + half, viewport, reference);
+    camera->transform().setLocalPosition(glm::inverse(rigRotation) * (framed - _startPosition));
+}
 
 void CameraMovement::SetAtBattleState() {
     engine::Camera* camera = _camera.get();
@@ -43,6 +69,7 @@ void CameraMovement::SetAtBattleState() {
                      object().path().c_str());
         return;
     }
+    _isBattleFraming = true;
     engine::Transform& t = camera->transform();
     engine::tween::localRotate(t, glm::vec3(-_additionalAngleForBattling, 0.f, 0.f), BATTLE_FRAMING_DURATION)
         .relative();

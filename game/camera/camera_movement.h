@@ -1,16 +1,19 @@
 #pragma once
-// The level's camera rig: stands at its start during the board phase, frames
-// the field ahead when the battle starts, follows the army's depth during the
+// The level's camera rig: stands at its start during the board phase, its
+// camera moved (never turned) so the board fills the part of the screen the
+// interface leaves; frames the field ahead when the battle starts, follows the army's depth during the
 // battle (never behind its start), shakes on request, and hands over to an
 // authored animation towards the boss. The camera is a child of the rig: the
 // rig travels, the camera tilts, lifts and turns in a rotation shake.
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/curve.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/camera/board_framing.h"
 
 namespace engine {
 class Animator;
@@ -26,8 +29,13 @@ public:
 
     engine::Camera* Camera() const;
 
-    // Records the rig's position as the start; once per level, first.
+    // Records the rig's position as the start and the camera's authored
+    // pose; once per level, first.
     void Init();
+    // Board phase: moves the camera along its own axes, keeping its turn and
+    // lens, so the authored board area fills as much of `viewport` as it can,
+    // centred in it. Does nothing once the battle framing has begun.
+    void FrameBoard(const ScreenShare& viewport);
     // Tilts the camera up and lifts it by its own up direction over 0.75 s.
     void SetAtBattleState();
     // One follow step towards depth `zPoint`.
@@ -49,7 +57,12 @@ private:
     bool _isPositionShake = false;
     engine::Handle<engine::Object> _endgameParticle;
     engine::Handle<engine::Animator> _animator;
+    glm::vec3 _boardAreaCenter{0.f};
+    glm::vec3 _boardAreaSize{0.f};
     glm::vec3 _startPosition{0.f};
+    glm::vec3 _authoredCameraPosition{0.f};
+    glm::quat _authoredCameraRotation{1.f, 0.f, 0.f, 0.f};
+    bool _isBattleFraming = false;
     bool _isCutscenePlaying = false;
 };
 

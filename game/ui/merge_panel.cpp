@@ -60,6 +60,7 @@ void MergePanel::describe(engine::Fields<MergePanel>& f) {
     f.add("_activatedBuyCellSprite", &MergePanel::_activatedBuyCellSprite, "cell button picture, usable");
     f.add("_deactivatedBuyCellSprite", &MergePanel::_deactivatedBuyCellSprite, "cell button picture, greyed");
     f.add("_mapProgressPanel", &MergePanel::_mapProgressPanel, "the progress map of the level group");
+    f.add("_fieldViewport", &MergePanel::_fieldViewport, "the part of the screen the camera frames the board in");
 }
 
 void MergePanel::LocalInit() {
@@ -81,6 +82,7 @@ void MergePanel::LocalInit() {
         }));
     }
     if (MapProgressPanel* map = _mapProgressPanel.get()) map->UpdateProgress();
+    if (FieldViewport* viewport = _fieldViewport.get()) viewport->Init(_cameraMovement);
     SubscribeClick(_pauseButton, [self] {
         if (MergePanel* panel = self.get()) panel->Pause();
     });

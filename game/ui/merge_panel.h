@@ -1,6 +1,7 @@
 #pragma once
 // The board-phase screen: money, the progress map, the two buy buttons with
-// their prices, the battle button and the pause button. Its buttons act on
+// their prices, the battle button and the pause button, around the part of
+// the screen left to the board. Its buttons act on
 // nothing themselves; they raise events the merge field listens to. The buy
 // buttons are greyed and refuse presses when the purchase cannot be paid or
 // has no room; prices and states are redrawn on every money change, after
@@ -16,6 +17,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/ui/field_viewport.h"
 #include "game/ui/map_progress_panel.h"
 #include "game/ui/money_text_meta_panel.h"
 #include "game/ui/ui_panel.h"
@@ -78,6 +80,7 @@ private:
     std::string _activatedBuyCellSprite;
     std::string _deactivatedBuyCellSprite;
     engine::Handle<MapProgressPanel> _mapProgressPanel;
+    engine::Handle<FieldViewport> _fieldViewport;
 
     // Authored poses, remembered once so every entrance ends where the
     // designer put things, whatever an earlier one was interrupted at.

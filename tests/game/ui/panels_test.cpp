@@ -47,16 +47,16 @@ TEST_F(UiTest, BuyButtonsFollowMoneyRoomAndLockedCells) {
         BuildBoard(c.cells, c.open, c.occupied);
         merge->UpdateMoneyTextValues(c.money);
 
-        const auto& unit = Get<Button>("MergePanel/BuyUnitButton");
-        const auto& cell = Get<Button>("MergePanel/BuyCellButton");
+        const auto& unit = Get<Button>("MergePanel/UnitSlot/BuyUnitButton");
+        const auto& cell = Get<Button>("MergePanel/CellSlot/BuyCellButton");
         EXPECT_EQ(unit.interactable, c.unitUsable);
-        EXPECT_EQ(Get<Image>("MergePanel/BuyUnitButton").sprite, c.unitUsable ? "button" : "");
+        EXPECT_EQ(Get<Image>("MergePanel/UnitSlot/BuyUnitButton").sprite, c.unitUsable ? "button" : "");
         EXPECT_EQ(cell.interactable, c.cellUsable);
-        EXPECT_EQ(Get<Image>("MergePanel/BuyCellButton").sprite, c.cellUsable ? "button" : "");
-        EXPECT_EQ(Find("MergePanel/BuyCellButton/FullPart").activeSelf(), c.cellFull);
-        EXPECT_EQ(Find("MergePanel/BuyCellButton/MoneyPart").activeSelf(), !c.cellFull);
-        EXPECT_EQ(Get<Text>("MergePanel/BuyUnitButton/Price").text, c.unitLabel);
-        EXPECT_EQ(Get<Text>("MergePanel/BuyCellButton/MoneyPart/Price").text, c.cellLabel);
+        EXPECT_EQ(Get<Image>("MergePanel/CellSlot/BuyCellButton").sprite, c.cellUsable ? "button" : "");
+        EXPECT_EQ(Find("MergePanel/CellSlot/BuyCellButton/FullPart").activeSelf(), c.cellFull);
+        EXPECT_EQ(Find("MergePanel/CellSlot/BuyCellButton/MoneyPart").activeSelf(), !c.cellFull);
+        EXPECT_EQ(Get<Text>("MergePanel/UnitSlot/BuyUnitButton/Price").text, c.unitLabel);
+        EXPECT_EQ(Get<Text>("MergePanel/CellSlot/BuyCellButton/MoneyPart/Price").text, c.cellLabel);
     }
 }
 
@@ -69,21 +69,21 @@ TEST_F(UiTest, MoneyChangesRedrawCounterAndPrices) {
     money->AddMoney(150);
     EXPECT_EQ(label.text, "150");
     EXPECT_FLOAT_EQ(labelRect.scale.x, 1.2f);  // the bump starts at once
-    EXPECT_TRUE(Get<Button>("MergePanel/BuyUnitButton").interactable);
+    EXPECT_TRUE(Get<Button>("MergePanel/UnitSlot/BuyUnitButton").interactable);
     // A second change mid-bump must not make the bumped scale the new rest.
     RunFrames(2);
     money->TryRemoveMoney(100);
     EXPECT_EQ(label.text, "50");
-    EXPECT_FALSE(Get<Button>("MergePanel/BuyUnitButton").interactable);
+    EXPECT_FALSE(Get<Button>("MergePanel/UnitSlot/BuyUnitButton").interactable);
     RunFrames(10);
     EXPECT_FLOAT_EQ(labelRect.scale.x, 1.f);
 
     // A purchase counted by the price system redraws the next price.
     money->AddMoney(1000);
     prices->UnitBought();
-    EXPECT_EQ(Get<Text>("MergePanel/BuyUnitButton/Price").text, "200");
+    EXPECT_EQ(Get<Text>("MergePanel/UnitSlot/BuyUnitButton/Price").text, "200");
     prices->CellBought();
-    EXPECT_EQ(Get<Text>("MergePanel/BuyCellButton/MoneyPart/Price").text, "800");
+    EXPECT_EQ(Get<Text>("MergePanel/CellSlot/BuyCellButton/MoneyPart/Price").text, "800");
 }
 
 TEST_F(UiTest, DestroyedMergePanelStopsListeningToMoney) {
@@ -114,12 +114,13 @@ TEST_F(UiTest, MoneyCounterCapturesItsRestingScaleOnFirstUse) {
 
 TEST_F(UiTest, EntranceAnimationSlidesInAndFreesTheBattleButtonAfterASecond) {
     BuildBoard(4, 2, 0);
-    const glm::vec2 authoredBattle{0.f, 150.f};
+    // The buttons rest at the middle of their slots, which the screen's shape places.
+    const glm::vec2 authoredBattle{0.f, 0.f};
     BuildRoot();
-    auto& battle = Get<Button>("MergePanel/BattleButton");
-    auto& battleRect = Get<RectTransform>("MergePanel/BattleButton");
-    auto& cellRect = Get<RectTransform>("MergePanel/BuyCellButton");
-    auto& mapRect = Get<RectTransform>("MergePanel/ProgressMap");
+    auto& battle = Get<Button>("MergePanel/BattleSlot/BattleButton");
+    auto& battleRect = Get<RectTransform>("MergePanel/BattleSlot/BattleButton");
+    auto& cellRect = Get<RectTransform>("MergePanel/CellSlot/BuyCellButton");
+    auto& mapRect = Get<RectTransform>("MergePanel/MapSlot/ProgressMap");
     EXPECT_FALSE(battle.interactable);
     EXPECT_LT(battleRect.position.y, authoredBattle.y - 500.f);  // 0.3 of the 1920 canvas below
     EXPECT_FLOAT_EQ(mapRect.scale.x, 0.f);
@@ -129,7 +130,7 @@ TEST_F(UiTest, EntranceAnimationSlidesInAndFreesTheBattleButtonAfterASecond) {
     EXPECT_TRUE(battle.interactable);
     RunFrames(10);  // the battle button and the map finish after 1.25 and 1.35 s
     EXPECT_NEAR(battleRect.position.y, authoredBattle.y, 1e-3f);
-    EXPECT_NEAR(cellRect.position.y, 365.f, 1e-3f);
+    EXPECT_NEAR(cellRect.position.y, 0.f, 1e-3f);
     EXPECT_NEAR(mapRect.scale.x, 1.f, 1e-4f);
 
     // Back from the pause screen: usable at once, wherever the slide was.
@@ -145,8 +146,8 @@ TEST_F(UiTest, AttackButtonPopsOutThenInWithTheCallbackFirst) {
     BuildBoard(4, 2, 0);
     BuildRoot();
     RunFrames(60);
-    auto& battle = Get<Button>("MergePanel/BattleButton");
-    auto& rect = Get<RectTransform>("MergePanel/BattleButton");
+    auto& battle = Get<Button>("MergePanel/BattleSlot/BattleButton");
+    auto& rect = Get<RectTransform>("MergePanel/BattleSlot/BattleButton");
     merge->SetActiveAttackButton(false, nullptr);
     EXPECT_FALSE(battle.interactable);
     RunFrames(8);
@@ -176,10 +177,10 @@ TEST_F(UiTest, ButtonsRaiseTheRootsEventsAndPauseSwitches) {
     root->OnBuyNewCellButtonPressed.subscribe([&] { ++cell; });
     root->OnBuyNewUnitButtonPressed.subscribe([&] { ++unit; });
     root->OnStartBattleButtonPressed.subscribe([&] { ++battle; });
-    Get<Button>("MergePanel/BuyCellButton").clicked.raise();
-    Get<Button>("MergePanel/BuyUnitButton").clicked.raise();
-    Get<Button>("MergePanel/BuyUnitButton").clicked.raise();
-    Get<Button>("MergePanel/BattleButton").clicked.raise();
+    Get<Button>("MergePanel/CellSlot/BuyCellButton").clicked.raise();
+    Get<Button>("MergePanel/UnitSlot/BuyUnitButton").clicked.raise();
+    Get<Button>("MergePanel/UnitSlot/BuyUnitButton").clicked.raise();
+    Get<Button>("MergePanel/BattleSlot/BattleButton").clicked.raise();
     EXPECT_EQ(cell, 1);
     EXPECT_EQ(unit, 2);
     EXPECT_EQ(battle, 1);
@@ -226,8 +227,8 @@ TEST_F(UiTest, NewUnitPanelLightsGradesUpToTheOneReachedAndClosesToTheBoard) {
         EXPECT_EQ(root->CurrentPanelType(), UIPanelType::MergeState);
         EXPECT_FALSE(newUnit->object().activeSelf());
         // No entrance animation: the battle button is usable at once.
-        EXPECT_TRUE(Get<Button>("MergePanel/BattleButton").interactable);
-        EXPECT_NEAR(Get<RectTransform>("MergePanel/BattleButton").position.y, 150.f, 1e-3f);
+        EXPECT_TRUE(Get<Button>("MergePanel/BattleSlot/BattleButton").interactable);
+        EXPECT_NEAR(Get<RectTransform>("MergePanel/BattleSlot/BattleButton").position.y, 0.f, 1e-3f);
     }
 }
 
@@ -242,7 +243,7 @@ struct MapCase {
 TEST_F(UiTest, ProgressMapShowsThePlaceInTheGroupOfFive) {
     BuildBoard(4, 2, 0);
     BuildRoot();
-    auto& map = Get<MapProgressPanel>("MergePanel/ProgressMap");
+    auto& map = Get<MapProgressPanel>("MergePanel/MapSlot/ProgressMap");
     const MapCase cases[] = {
         {0, {"star", "circle", "circle", "circle", "circle"}, "1", "5", 0.f},
         {7, {"coin", "coin", "star", "circle", "circle"}, "6", "10", 0.5f},
@@ -255,10 +256,10 @@ TEST_F(UiTest, ProgressMapShowsThePlaceInTheGroupOfFive) {
         engine::prefs().setInt(PrefsContainer::LEVELS_PASSED_AMOUNT, c.passed);
         map.UpdateProgress();
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(Get<Image>("MergePanel/ProgressMap/Node" + std::to_string(i)).sprite, c.sprites[i]) << i;
-        EXPECT_EQ(Get<Text>("MergePanel/ProgressMap/Node0/Number").text, c.firstLabel);
-        EXPECT_EQ(Get<Text>("MergePanel/ProgressMap/Node4/Number").text, c.lastLabel);
-        EXPECT_FLOAT_EQ(Get<Image>("MergePanel/ProgressMap/PathFill").fillAmount, c.fill);
+            EXPECT_EQ(Get<Image>("MergePanel/MapSlot/ProgressMap/Node" + std::to_string(i)).sprite, c.sprites[i]) << i;
+        EXPECT_EQ(Get<Text>("MergePanel/MapSlot/ProgressMap/Node0/Number").text, c.firstLabel);
+        EXPECT_EQ(Get<Text>("MergePanel/MapSlot/ProgressMap/Node4/Number").text, c.lastLabel);
+        EXPECT_FLOAT_EQ(Get<Image>("MergePanel/MapSlot/ProgressMap/PathFill").fillAmount, c.fill);
     }
 }
 

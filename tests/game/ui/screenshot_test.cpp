@@ -79,10 +79,10 @@ TEST_F(ScreenshotTest, MergePanel) {
     RunFrames(70);
     auto pixels = Shoot("merge_panel_540x960.png");
     // The battle button's orange, the squad button's green, the pause blue.
-    const glm::ivec3 battle = PixelAt(pixels, CentreOf("MergePanel/BattleButton") + glm::ivec2(120, 0));
+    const glm::ivec3 battle = PixelAt(pixels, CentreOf("MergePanel/BattleSlot/BattleButton") + glm::ivec2(120, 0));
     EXPECT_GT(battle.x, 180);
     EXPECT_LT(battle.z, 120);
-    EXPECT_GT(PixelAt(pixels, CentreOf("MergePanel/BuyUnitButton") + glm::ivec2(-80, 0)).y, 120);
+    EXPECT_GT(PixelAt(pixels, CentreOf("MergePanel/UnitSlot/BuyUnitButton") + glm::ivec2(-80, 0)).y, 120);
 
     // Greyed: no room for a squad and too little money for a cell.
     engine_.destroy(&board->object());
