@@ -34,6 +34,8 @@ const TowerConfig& EnemyBuilding::Config() const {
     return fallback;
 }
 
+CameraMovement* EnemyBuilding::Camera() const { return _cameraMovement.get(); }
+
 void EnemyBuilding::GetDamage(float damage, glm::vec3 directionFrom, bool) {
     if (_battleController) _battleController->DetectDamageOnEmemy(static_cast<int>(damage));
     if (_healthContainer) _healthContainer->TakeDamage(damage, directionFrom);

@@ -44,7 +44,7 @@ protected:
     const TowerConfig& Config() const;
     void MarkDead() { _isDead = true; }
     BattleControllerSystem* Battle() const { return _battleController; }
-    CameraMovement* Camera() const { return _cameraMovement.get(); }
+    CameraMovement* Camera() const;
 
     std::shared_ptr<TowerConfig> _config;
     engine::Handle<WorldHealthBar> _worldHealthBar;
