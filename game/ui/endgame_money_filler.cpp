@@ -66,7 +66,7 @@ void EndgameMoneyFiller::StartFilling(int amount, MoneyTextMetaPanel& moneyPanel
 }
 
 void EndgameMoneyFiller::SetMoneyTextAmount(int amount) {
-    if (engine::Text* text = _moneyText.get()) text->text = "+" + std::to_string(amount);
+    if (engine::Text* text = _moneyText.get()) text->text = std::to_string(amount).insert(0, 1, '+');
 }
 
 engine::Routine EndgameMoneyFiller::FillingRoutine(int amount, engine::Handle<MoneyTextMetaPanel> moneyPanel) {
