@@ -22,6 +22,7 @@ void UIPanel::Init(UIRoot& ui, const UISystems& systems) {
     _globalStateMachine = systems.globalStateMachine;
     _uiCellsMediatorSystem = systems.uiCellsMediatorSystem;
     _sounds = systems.sounds;
+    _audioSystem = systems.audioSystem;
     _loadLevel = systems.loadLevel;
     LocalInit();
 }

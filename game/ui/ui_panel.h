@@ -12,6 +12,7 @@
 
 namespace game {
 
+class AudioSystem;
 class CameraMovement;
 class CostGradesCalculationSystem;
 class Curtain;
@@ -41,6 +42,7 @@ struct UISystems {
     IStateMachine* globalStateMachine = nullptr;
     UICellsMediatorSystem* uiCellsMediatorSystem = nullptr;
     ISoundEffects* sounds = nullptr;  // none: a silent run
+    AudioSystem* audioSystem = nullptr;  // the music and the sound switch; none: a silent run
     // Enters the level loading with this load type (the flow's states are
     // above the interface, so the flow hands this in).
     std::function<void(LevelLoadType)> loadLevel;
@@ -83,6 +85,7 @@ protected:
     IStateMachine* _globalStateMachine = nullptr;
     UICellsMediatorSystem* _uiCellsMediatorSystem = nullptr;
     ISoundEffects* _sounds = nullptr;
+    AudioSystem* _audioSystem = nullptr;
     std::function<void(LevelLoadType)> _loadLevel;
 };
 

@@ -39,7 +39,7 @@ void UiTest::BuildBoard(int cellCount, int open, int occupied) {
     cells->Init(board);
 }
 
-void UiTest::BuildRoot() {
+void UiTest::BuildRoot(const std::function<void(UISystems&)>& addSystems) {
     const auto prefab = library->loadTemplate("ui/ui_root.json");
     ASSERT_NE(prefab, nullptr);
     engine::Object* object = engine_.instantiate(prefab->root());
@@ -51,6 +51,7 @@ void UiTest::BuildRoot() {
     systems.costGradesCalculationSystem = prices.get();
     systems.uiCellsMediatorSystem = cells.get();
     systems.loadLevel = [this](LevelLoadType type) { loads.push_back(type); };
+    if (addSystems) addSystems(systems);
     root->Init(systems);
     merge = &root->GetPanel<MergePanel>();
     newUnit = &root->GetPanel<NewUnitPanel>();

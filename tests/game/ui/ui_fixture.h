@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,8 +37,9 @@ protected:
     // A board of `cells` cells; the first `open` are unlocked and the first
     // `occupied` of those hold a squad.
     void BuildBoard(int cells, int open, int occupied);
-    // Instantiates the shipped template and runs UIRoot::Init.
-    void BuildRoot();
+    // Instantiates the shipped template and runs UIRoot::Init; `addSystems`
+    // may hand the panels more of the game's systems first.
+    void BuildRoot(const std::function<void(UISystems&)>& addSystems = {});
     void RunFrames(int count, float delta = 0.02f);
 
     engine::Object& Find(const std::string& path) const;
