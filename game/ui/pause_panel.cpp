@@ -117,7 +117,7 @@ void PausePanel::Restart() {
 void PausePanel::CheatsButtonPressed() {
     UIRoot* root = Root();
     if (!root) return;
-    const CheatsPanel* cheats = root->FindPanel<CheatsPanel>();
+    const CheatsPanel* cheats = root->object().getComponentInChildren<CheatsPanel>(true);
     if (cheats && cheats->IsCheatsEnabled) root->EnablePanel(UIPanelType::Cheats);
 }
 
