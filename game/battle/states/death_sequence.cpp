@@ -7,7 +7,8 @@
 
 namespace game {
 
-engine::Routine DeathSequence(engine::Handle<UnitController> unit, glm::vec3 ragdollPushForce, float lyingSeconds) {
+engine::Routine DeathSequence(engine::Handle<UnitController> unit, glm::vec3 ragdollPushForce, float lyingSeconds,
+                              float sinkDepth) {
     co_await engine::wait::nextFrame();
     if (!unit) co_return;
     unit->TurnOnRagdollWithForce(ragdollPushForce);
@@ -15,7 +16,7 @@ engine::Routine DeathSequence(engine::Handle<UnitController> unit, glm::vec3 rag
     co_await engine::wait::seconds(lyingSeconds);
     if (!unit) co_return;
     const glm::vec3 start = unit->transform().position();
-    const glm::vec3 end = start - glm::vec3(0.f, DEATH_SINK_DEPTH, 0.f);
+    const glm::vec3 end = start - glm::vec3(0.f, sinkDepth, 0.f);
     unit->FrezeRagdolls();
     float t = 0.f;
     do {

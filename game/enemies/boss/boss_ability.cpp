@@ -39,6 +39,8 @@ void BossAbility::Use(const TargetFinder* targetFinder) {
     _attacking = startRoutine(Attacking(targetFinder));
 }
 
+BossUnit* BossAbility::Boss() const { return _boss.get(); }
+
 void BossAbility::StartAbilityCooldown() { _isColdownWork = true; }
 
 void BossAbility::StopCooldown() {
@@ -53,7 +55,7 @@ void BossAbility::ResetCooldown() {
 
 void BossAbility::update() {
     if (!_isColdownWork) return;
-    if (_cooldown <= _elapsedTime) _isReady = true;
+    if (_cooldown.Seconds <= _elapsedTime) _isReady = true;
     else _elapsedTime += engine::engineTime().deltaTime();
 }
 
@@ -69,8 +71,8 @@ void BossAbility::DamagePlayersAround(const TargetFinder* targetFinder, glm::vec
 engine::Object* BossAbility::SpawnEffect(const std::shared_ptr<const engine::Prefab>& effect, const char* field,
                                          glm::vec3 position) const {
     if (!effect) {
-        WarnOnce(object().path() + " " + field, "boss attack \"" + object().path() + "\" has no " + field +
-                                                   "; the attack plays without that effect");
+        WarnOnce(object().path() + " " + field,
+                 "boss attack \"" + object().path() + "\" has no " + field + "; the attack plays without that effect");
         return nullptr;
     }
     return PlaceEffect(*effect, position, std::nullopt, nullptr);
@@ -92,8 +94,8 @@ void BossAbility::FaceArmy() {
 
 glm::vec3 BossAbility::ActionPosition() const {
     if (const engine::Object* point = _actionPoint.get()) return point->transform().position();
-    WarnOnce(object().path() + " _actionPoint", "boss attack \"" + object().path() +
-                                                   "\" has no _actionPoint; it strikes around its own object");
+    WarnOnce(object().path() + " _actionPoint",
+             "boss attack \"" + object().path() + "\" has no _actionPoint; it strikes around its own object");
     return transform().position();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/routine.h"
+#include "game/enemies/boss/cooldown_seconds.h"
 #include "game/types/audio_type.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ public:
 
     bool IsReady() const { return _isReady; }
     bool IsAbilityActive() const { return _isAbilityActive; }
-    float Cooldown() const { return _cooldown; }
+    float Cooldown() const { return _cooldown.Seconds; }
     float ElapsedTime() const { return _elapsedTime; }
 
 protected:
@@ -68,14 +69,14 @@ protected:
     // Turns this component's object to face the player's side (a world yaw
     // of -180 degrees).
     void FaceArmy();
-    BossUnit* Boss() const { return _boss.get(); }
+    BossUnit* Boss() const;
     // The centre of the attack: the action point, or this component's object.
     glm::vec3 ActionPosition() const;
 
     void update() override;
 
 private:
-    float _cooldown = 10.f;
+    CooldownSeconds _cooldown;
     engine::Handle<BossUnit> _boss;
     engine::Handle<engine::Object> _actionPoint;
 

@@ -41,8 +41,8 @@ void BossAttackingState::Enter() {
     _isInAttackingRadius = false;
     _isStopped = false;
     const glm::vec3 position = _unitController.transform().position();
-    _target = _targetFinder ? _targetFinder->GetNearestEnemyTransform(position, _unitController.GetTeamIndex())
-                            : nullptr;
+    _target =
+        _targetFinder ? _targetFinder->GetNearestEnemyTransform(position, _unitController.GetTeamIndex()) : nullptr;
     _attackTimer = engine::Engine::current().random().range(_attackingSpeed / FIRST_ATTACK_HASTE, _attackingSpeed);
     if (ITargettable* target = _target.get()) _unitController.SetDestination(target->GetTransform().position());
 }
@@ -56,8 +56,8 @@ void BossAttackingState::Update() {
     }
     _unitController.SmoothLookAt(target->GetTransform());
     if (!_isInAttackingRadius) {
-        const float d2 = TargetFinder::GetSqrDistance(_unitController.transform().position(),
-                                                      target->GetTransform().position());
+        const float d2 =
+            TargetFinder::GetSqrDistance(_unitController.transform().position(), target->GetTransform().position());
         if (!(d2 < _attackRadius)) return;
         _isInAttackingRadius = true;
     }
@@ -75,8 +75,9 @@ void BossAttackingState::Update() {
         return;
     }
     GAME_CHECK(_coroutineSystem, "a boss in battle needs the game's routine runner; its Init was given none");
-    _coroutineSystem->StartCoroutine(WaitBeforeStart(
-        &_unitController, _config.HasWeapon ? &BossAttackingState::SpawnProjectile : &BossAttackingState::DamageTarget));
+    _coroutineSystem->StartCoroutine(WaitBeforeStart(&_unitController, _config.HasWeapon
+                                                                           ? &BossAttackingState::SpawnProjectile
+                                                                           : &BossAttackingState::DamageTarget));
     SetAttacking(true);
 }
 

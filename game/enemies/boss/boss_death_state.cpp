@@ -9,8 +9,7 @@ namespace game {
 
 void BossDeathState::Enter(glm::vec3 ragdollPushDirection) {
     GAME_CHECK(_coroutineSystem, "a boss in battle needs the game's routine runner; its Init was given none");
-    _coroutineSystem->StartCoroutine(
-        DeathSequence(&_unitController, ragdollPushDirection, LYING_SECONDS, SINK_DEPTH));
+    _coroutineSystem->StartCoroutine(DeathSequence(&_unitController, ragdollPushDirection, LYING_SECONDS, SINK_DEPTH));
 }
 
 }  // namespace game

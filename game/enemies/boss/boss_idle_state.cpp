@@ -10,7 +10,9 @@ namespace game {
 
 BossIdleState::BossIdleState(const UnitAnimatorData& animator, UnitController& unitController,
                              const TargetFinder* targetFinder, const UnitConfig& config)
-    : _animator(animator), _unitController(unitController), _targetFinder(targetFinder),
+    : _animator(animator),
+      _unitController(unitController),
+      _targetFinder(targetFinder),
       _aggroRadius(config.AggroRadius) {}
 
 void BossIdleState::Enter() {

@@ -27,8 +27,8 @@ void BossUnit::Init(TargetFinder* targetFinder, ICoroutineSystem* coroutineSyste
                     ProjectilesFactory* projectilesFactory, BattleControllerSystem* battleController, IBattleUI* ui,
                     VibrationSystem* vibrationSystem, bool /*isOnTower*/, UnitType /*type*/, int /*grade*/,
                     const TowerConfig* /*towerConfig*/, int /*dividingDamageUnits*/) {
-    UnitController::Init(targetFinder, coroutineSystem, projectilesFactory, battleController, ui, vibrationSystem, false,
-                         UnitType::Soldier, 0, nullptr, 1);
+    UnitController::Init(targetFinder, coroutineSystem, projectilesFactory, battleController, ui, vibrationSystem,
+                         false, UnitType::Soldier, 0, nullptr, 1);
     WorldHealthBar* bar = _healthBar.get();
     if (!bar) WarnOnce("boss \"" + object().path() + "\" has no _healthBar; its health is shown nowhere");
     std::erase_if(_bossAbilities, [this](const engine::Handle<BossAbility>& ability) {
@@ -47,6 +47,10 @@ void BossUnit::Init(TargetFinder* targetFinder, ICoroutineSystem* coroutineSyste
     EnterToState<BossIdleState>();
     _audioContainer = engine::Engine::current().scenes().findObjectOfType<game::AudioContainer>();
 }
+
+WorldHealthBar* BossUnit::HealthBar() const { return _healthBar.get(); }
+
+game::AudioContainer* BossUnit::GetAudioContainer() const { return _audioContainer.get(); }
 
 void BossUnit::Tick() {
     UnitController::Tick();

@@ -27,9 +27,8 @@ public:
     // bar detached to float on its own, idle. isOnTower, type, grade,
     // towerConfig and dividingDamageUnits are not used: a boss stands alone.
     void Init(TargetFinder* targetFinder, ICoroutineSystem* coroutineSystem, ProjectilesFactory* projectilesFactory,
-              BattleControllerSystem* battleController, IBattleUI* ui, VibrationSystem* vibrationSystem,
-              bool isOnTower, UnitType type, int grade, const TowerConfig* towerConfig,
-              int dividingDamageUnits) override;
+              BattleControllerSystem* battleController, IBattleUI* ui, VibrationSystem* vibrationSystem, bool isOnTower,
+              UnitType type, int grade, const TowerConfig* towerConfig, int dividingDamageUnits) override;
     // The common tick; the bar follows the boss.
     void Tick() override;
     void GoToIdle() override;
@@ -41,8 +40,8 @@ public:
     // Plays the sound on top of whatever its type plays already.
     void Roar(AudioType type);
 
-    WorldHealthBar* HealthBar() const { return _healthBar.get(); }
-    game::AudioContainer* GetAudioContainer() const { return _audioContainer.get(); }
+    WorldHealthBar* HealthBar() const;
+    game::AudioContainer* GetAudioContainer() const;
     engine::Animator* BossAnimator() const { return Animator.get(); }
     const std::vector<engine::Handle<BossAbility>>& BossAbilities() const { return _bossAbilities; }
 

@@ -18,12 +18,11 @@ engine::Routine FreezeAttack::Attacking(const TargetFinder* targetFinder) {
     CastTrigger("CastFreeze");
     SetAbilityActive(true);
     co_await engine::wait::seconds(WIND_UP_SECONDS);
-    const glm::vec3 centre = ActionPosition();
-    SpawnEffect(_vfxCircle, "_vfxCircle", centre);
+    SpawnEffect(_vfxCircle, "_vfxCircle", ActionPosition());
     PlaySound(AudioType::Destroying_Projectile);
     co_await engine::wait::seconds(FREEZE_DELAY_SECONDS);
     if (targetFinder)
-        for (ITargettable* unit : targetFinder->FindAllUnitsInRadius(_radius, centre, TeamIndex::Enemy)) {
+        for (ITargettable* unit : targetFinder->FindAllUnitsInRadius(_radius, ActionPosition(), TeamIndex::Enemy)) {
             // A unit frozen already stays frozen as long as it was; the ice
             // still bursts on it.
             unit->SetFreeze(_freezeSeconds);

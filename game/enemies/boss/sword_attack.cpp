@@ -17,14 +17,13 @@ engine::Routine SwordAttack::Attacking(const TargetFinder* targetFinder) {
     CastTrigger("SwordAttack");
     SetAbilityActive(true);
     co_await engine::wait::seconds(WIND_UP_SECONDS);
-    const glm::vec3 centre = ActionPosition();
-    SpawnEffect(_vfx, "_vfx", centre);
+    SpawnEffect(_vfx, "_vfx", ActionPosition());
     PlaySound(AudioType::Destroying_Projectile);
     co_await engine::wait::nextFrame();
     PlaySound(AudioType::Destroying_Projectile);
     ShakeMainCamera(SHAKE_SECONDS, SHAKE_STRENGTH, SHAKE_VIBRATO, SHAKE_RANDOMNESS, false);
     co_await engine::wait::seconds(HIT_DELAY_SECONDS);
-    DamagePlayersAround(targetFinder, centre, HIT_RADIUS, _damage);
+    DamagePlayersAround(targetFinder, ActionPosition(), HIT_RADIUS, _damage);
     // A recovery of zero or less still lasts one frame.
     co_await engine::wait::seconds(_useSeconds - USE_SECONDS_BEFORE_RECOVERY);
     SetAbilityActive(false);
