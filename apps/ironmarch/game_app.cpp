@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "engine/anim/animator_system.h"
 #include "engine/assets/assets.h"
@@ -22,6 +24,9 @@
 #include "engine/ui/ui_renderer.h"
 #include "game/battle/battle_script_commands.h"
 #include "game/merge/board_script_commands.h"
+#include "game/ui/cheats_panel.h"
+#include "game/ui/keyboard_cheats.h"
+#include "game/ui/screenshoter.h"
 
 namespace ironmarch {
 
@@ -81,10 +86,23 @@ void addScriptCommands(engine::InputScript& script, engine::Input& input, Presen
     game::AddBattleScriptCommands(script);
 }
 
-// The first scene: the style demo, or scene 0 of the build list, whose
-// start-up object builds the game.
-bool loadFirstScene(engine::Engine& engine, engine::ContentLibrary& content, bool demo) {
-    if (demo) {
+// With --cheats: the cheats screen opens from the pause screen, and a kept
+// object carries the speed key and the screenshot key, whose pictures go to
+// the data folder (taken after the frame is drawn; none without a window).
+void addDeveloperTools(engine::Engine& engine, const std::filesystem::path& dataDir, Presentation* presentation) {
+    game::CheatsPanel::SetCheatsEnabledForRun(true);
+    engine::Object* tools = engine.scenes().activeScene().createObject("DeveloperTools");
+    tools->addComponent<game::KeyboardCheats>();
+    game::Screenshoter::Capture capture;
+    if (presentation) capture = [presentation](const std::string& path) { presentation->pendingCaptures.push_back(path); };
+    tools->addComponent<game::Screenshoter>()->Init(dataDir, std::move(capture));
+}
+
+// The first scene: the style demo, the level asked for, or scene 0 of the
+// build list, whose start-up object builds the game. A level opened on its
+// own stores itself as the current level and restarts through scene 0.
+bool loadFirstScene(engine::Engine& engine, engine::ContentLibrary& content, const Options& options) {
+    if (options.demo) {
         auto file = engine::readJsonFile(content.root(), kDemoScene);
         if (!file) return false;
         content.buildScene(engine.scenes().activeScene(), *file);
@@ -95,7 +113,7 @@ bool loadFirstScene(engine::Engine& engine, engine::ContentLibrary& content, boo
                      (content.root() / "scenes.json").string().c_str());
         return false;
     }
-    engine.scenes().loadScene(0);
+    engine.scenes().loadScene(options.level.value_or(0));
     return true;
 }
 
@@ -117,8 +135,10 @@ std::string scriptCommandsHelp() {
 int runGame(const Options& options) {
     // Declared before the engine, so they outlive it: components may still
     // save on destruction, and the renderer needs the window's GL context.
+    std::filesystem::path dataDir;
     try {
-        engine::openPrefs(engine::resolveDataDir(options.dataDir));
+        dataDir = engine::resolveDataDir(options.dataDir);
+        engine::openPrefs(dataDir);
     } catch (const engine::PrefsError& e) {
         return fail(e.what());
     }
@@ -177,7 +197,12 @@ int runGame(const Options& options) {
     // a played window follows the real clock.
     const bool fixedStep = options.headless || script;
     engine.scenes().setDeterministicLoads(fixedStep);
-    if (!loadFirstScene(engine, content, options.demo)) return fail("cannot start: the content is incomplete");
+    const int sceneCount = engine.scenes().sceneCountInBuild();
+    if (options.level && (*options.level < 1 || *options.level >= sceneCount))
+        return fail("--level " + std::to_string(*options.level) + ": the build list has levels 1 to " +
+                    std::to_string(sceneCount - 1));
+    if (options.cheats) addDeveloperTools(engine, dataDir, presentation.window ? &presentation : nullptr);
+    if (!loadFirstScene(engine, content, options)) return fail("cannot start: the content is incomplete");
     Uint64 last = SDL_GetPerformanceCounter();
     try {
         for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {

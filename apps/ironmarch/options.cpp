@@ -33,7 +33,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     CLI::App app{"Ironmarch: merge squads on the board, then march them into battle."};
     app.set_version_flag("--version", std::string("ironmarch ") + IRONMARCH_VERSION);
     Options options;
-    std::string window, frames, seed;
+    std::string window, frames, seed, level;
     app.add_flag("--headless", options.headless, "run without window or sound, on a fixed time step");
     app.add_option("--frames", frames, "stop after this many frames")->type_name("N");
     app.add_option("--seed", seed, "seed of the game's random numbers (0: the default seed)")->type_name("N");
@@ -45,11 +45,19 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     app.add_flag("--demo", options.demo, "show the style demo scene instead of the game");
     app.add_option("--window", window, "window size in pixels, WxH (default 540x960)");
     app.add_flag("--fullscreen", options.fullscreen, "fill the screen");
+    app.add_flag("--cheats", options.cheats,
+                 "developer tools: the cheats screen behind the pause screen's top-right corner, Space for 5x speed, "
+                 "V for a screenshot into the data folder");
+    app.add_option("--level", level,
+                   "open level N (scene N of the build list) on its own: it becomes the current level and the game "
+                   "starts with it")
+        ->type_name("N");
     app.footer(scriptCommandsHelp());
     try {
         app.parse(argc, argv);
         if (!frames.empty()) options.frames = wholeNumber<long>("--frames", frames);
         if (!seed.empty()) options.seed = wholeNumber<unsigned long long>("--seed", seed);
+        if (!level.empty()) options.level = wholeNumber<int>("--level", level);
         if (!window.empty()) {
             std::smatch m;
             if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))")))

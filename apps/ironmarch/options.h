@@ -17,6 +17,8 @@ struct Options {
     bool demo = false;
     glm::ivec2 windowSize{540, 960};
     bool fullscreen = false;
+    bool cheats = false;  // the developers' cheats screen and keys
+    std::optional<int> level;  // a level scene opened on its own
 };
 
 // Parses argv; on --help/--version or a bad flag prints and returns the exit code.

@@ -15,7 +15,7 @@ SceneReloader::~SceneReloader() = default;
 
 void SceneReloader::describe(engine::Fields<SceneReloader>& f) { f.base<engine::Component>(); }
 
-void SceneReloader::awake() {
+void SceneReloader::start() {
     _levelsLoadingSystem = std::make_unique<LevelsLoadingSystem>(*this);
     engine::PrefsStore& store = engine::prefs();
     if (PrefsContainer::GetInt(PrefsContainer::DONT_SET_THIS_LEVEL) == 1) {

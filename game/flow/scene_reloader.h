@@ -5,6 +5,8 @@
 // start-up scene, which then builds the game and loads the level again. In
 // a level the game loaded itself it does nothing. With "DONT_SET_THIS_LEVEL"
 // at 1 it clears the flag and restarts without storing its level, once.
+// It acts before the level's first frame, so the scene it replaces has
+// finished loading.
 #include <memory>
 
 #include "engine/core/object.h"
@@ -25,7 +27,7 @@ public:
     void StopCoroutine(const engine::RoutineHandle& handle) override;
 
 protected:
-    void awake() override;
+    void start() override;
 
 private:
     std::unique_ptr<LevelsLoadingSystem> _levelsLoadingSystem;
