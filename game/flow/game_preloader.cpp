@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "game/ui/curtain.h"
+#include "game/abilities/ability_config.h"
 #include "game/battle/projectiles/projectiles_container.h"
 #include "game/core/game_assert.h"
 #include "game/types/units_container.h"
@@ -18,6 +19,7 @@ engine::Handle<GamePreloader> g_running;
 void GamePreloader::describe(engine::Fields<GamePreloader>& f) {
     f.add("_unitsContainer", &GamePreloader::_unitsContainer, "the unit catalogue")
         .add("_projectilesContainer", &GamePreloader::_projectilesContainer, "the projectile templates")
+        .add("_abilityConfig", &GamePreloader::_abilityConfig, "the rocket strike's tuning and templates")
         .add("_uiRootPrefab", &GamePreloader::_uiRootPrefab, "the interface root with all panels, made per level")
         .add("_curtainPrefab", &GamePreloader::_curtainPrefab, "the loading curtain, made once and kept");
 }
@@ -41,7 +43,10 @@ void GamePreloader::awake() {
     if (!_unitsContainer) std::fprintf(stderr, "error: %s: no _unitsContainer; no squad can be made\n", object().path().c_str());
     if (!_projectilesContainer)
         std::fprintf(stderr, "error: %s: no _projectilesContainer; no shot can be fired\n", object().path().c_str());
-    _gameSystem = std::make_unique<GameSystem>(*this, _curtain, _unitsContainer, _projectilesContainer, _uiRootPrefab);
+    if (!_abilityConfig)
+        std::fprintf(stderr, "error: %s: no _abilityConfig; the battles have no rocket strike\n", object().path().c_str());
+    _gameSystem = std::make_unique<GameSystem>(*this, _curtain,
+                                               GameAssets{_unitsContainer, _projectilesContainer, _abilityConfig, _uiRootPrefab});
 }
 
 void GamePreloader::update() {

@@ -15,6 +15,7 @@
 
 namespace game {
 
+class AbilityConfig;
 class Curtain;
 class ProjectilesContainer;
 class UnitsContainer;
@@ -40,6 +41,7 @@ private:
     // Authored.
     std::shared_ptr<UnitsContainer> _unitsContainer;
     std::shared_ptr<ProjectilesContainer> _projectilesContainer;
+    std::shared_ptr<AbilityConfig> _abilityConfig;
     std::shared_ptr<const engine::Prefab> _uiRootPrefab;
     std::shared_ptr<const engine::Prefab> _curtainPrefab;
 

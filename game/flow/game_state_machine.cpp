@@ -19,14 +19,12 @@
 namespace game {
 
 GameStateMachine::GameStateMachine(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain,
-                                   std::shared_ptr<const UnitsContainer> unitsContainer,
-                                   std::shared_ptr<ProjectilesContainer> projectilesContainer,
-                                   std::shared_ptr<const engine::Prefab> uiRootPrefab) {
-    AddState(std::make_unique<BootstrapState>(*this, coroutineSystem, unitsContainer));
+                                   GameAssets assets) {
+    AddState(std::make_unique<BootstrapState>(*this, coroutineSystem, assets.unitsContainer));
     const SystemsContainer& systems = SystemsContainer::Instance();
     AddState(std::make_unique<LoadLevelState>(LoadLevelState::Collaborators{
-        *this, systems.Get<LevelsLoadingSystem>(), systems.Get<VibrationSystem>(), unitsContainer,
-        std::move(projectilesContainer), std::move(uiRootPrefab), systems.Get<MoneySystem>(), coroutineSystem,
+        *this, systems.Get<LevelsLoadingSystem>(), systems.Get<VibrationSystem>(), std::move(assets),
+        systems.Get<MoneySystem>(), coroutineSystem,
         systems.Get<TimeScaleSystem>(), systems.Get<UnitsSavingSystem>(), systems.Get<BattleControllerSystem>(),
         curtain, systems.Get<CostGradesCalculationSystem>(), systems.Get<UICellsMediatorSystem>()}));
     AddState(std::make_unique<ArmyManagementState>(curtain, systems.Get<VibrationSystem>(), systems.Get<MoneySystem>()));

@@ -4,24 +4,19 @@
 #include <memory>
 
 #include "engine/core/handle.h"
-#include "engine/core/prefab.h"
 #include "game/core/update_state_machine.h"
+#include "game/flow/game_assets.h"
 
 namespace game {
 
 class Curtain;
 class ICoroutineSystem;
-class ProjectilesContainer;
-class UnitsContainer;
 
 class GameStateMachine final : public UpdateStateMachine {
 public:
     // Registers the states; BootstrapState first, because its constructor
     // registers the systems the others fetch.
-    GameStateMachine(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain,
-                     std::shared_ptr<const UnitsContainer> unitsContainer,
-                     std::shared_ptr<ProjectilesContainer> projectilesContainer,
-                     std::shared_ptr<const engine::Prefab> uiRootPrefab);
+    GameStateMachine(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain, GameAssets assets);
 
     IExitableState* CurrentState() const { return GetActiveState(); }
 };

@@ -10,15 +10,11 @@ namespace {
 constexpr int TARGET_FRAME_RATE = 60;
 }  // namespace
 
-GameSystem::GameSystem(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain,
-                       std::shared_ptr<const UnitsContainer> unitsContainer,
-                       std::shared_ptr<ProjectilesContainer> projectilesContainer,
-                       std::shared_ptr<const engine::Prefab> uiRootPrefab) {
+GameSystem::GameSystem(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain, GameAssets assets) {
     engine::engineTime().setTargetFrameRate(TARGET_FRAME_RATE);
     // The screen never sleeps while the game runs; headless runs have none.
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_DisableScreenSaver();
-    _gameStateMachine = std::make_unique<GameStateMachine>(coroutineSystem, curtain, std::move(unitsContainer),
-                                                           std::move(projectilesContainer), std::move(uiRootPrefab));
+    _gameStateMachine = std::make_unique<GameStateMachine>(coroutineSystem, curtain, std::move(assets));
     _gameStateMachine->Enter<BootstrapState>();
 }
 

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/core/handle.h"
-#include "engine/core/prefab.h"
 #include "game/flow/game_state_machine.h"
 
 namespace game {
@@ -12,10 +11,7 @@ class GameSystem {
 public:
     // Sets the frame-rate target, keeps the screen awake, builds the flow
     // and enters BootstrapState.
-    GameSystem(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain,
-               std::shared_ptr<const UnitsContainer> unitsContainer,
-               std::shared_ptr<ProjectilesContainer> projectilesContainer,
-               std::shared_ptr<const engine::Prefab> uiRootPrefab);
+    GameSystem(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain, GameAssets assets);
 
     void GameUpdate() { _gameStateMachine->UpdateState(); }
     void GameFixedUpdate() { _gameStateMachine->FixedUpdateState(); }

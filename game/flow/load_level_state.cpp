@@ -5,6 +5,9 @@
 #include "engine/core/engine.h"
 #include "engine/nav/navigation.h"
 #include "engine/render/camera.h"
+#include "game/abilities/ability_config.h"
+#include "game/abilities/ability_data.h"
+#include "game/abilities/rocket_ability.h"
 #include "game/battle/battle_controller_system.h"
 #include "game/battle/projectiles/projectiles_container.h"
 #include "game/battle/projectiles/projectiles_factory.h"
@@ -23,6 +26,7 @@
 #include "game/progress/money_system.h"
 #include "game/merge/ui_cells_mediator_system.h"
 #include "game/progress/units_saving_system.h"
+#include "game/ui/battle_panel.h"
 #include "game/ui/ui_panel.h"
 #include "game/ui/ui_root.h"
 
@@ -47,10 +51,10 @@ void LoadLevelState::InitLevel() {
     // The walkable ground, before anything stands on it.
     if (engine::Navigation* navigation = engine::Navigation::current()) navigation->buildNavMesh();
     // The projectile catalogue, the level's target finder and projectiles.
-    if (_c.projectilesContainer) _c.projectilesContainer->Init();
+    if (_c.assets.projectilesContainer) _c.assets.projectilesContainer->Init();
     _targetFinder = std::make_unique<TargetFinder>();
     _projectilesFactory = std::make_unique<ProjectilesFactory>();
-    _projectilesFactory->Init(_c.projectilesContainer, _targetFinder.get(), nullptr);
+    _projectilesFactory->Init(_c.assets.projectilesContainer, _targetFinder.get(), nullptr);
     // The camera rig.
     CameraMovement* cameraMovement = scenes.findObjectOfType<CameraMovement>();
     if (cameraMovement) cameraMovement->Init();
@@ -60,15 +64,15 @@ void LoadLevelState::InitLevel() {
     // The interface root, made from its template for this level, set up
     //    with the game's systems; it shows the merge panel.
     IMergeUI* mergeUI = nullptr;
-    if (_c.uiRootPrefab) {
-        engine::Object* root = engine::Engine::current().instantiate(_c.uiRootPrefab->root());
+    if (_c.assets.uiRootPrefab) {
+        engine::Object* root = engine::Engine::current().instantiate(_c.assets.uiRootPrefab->root());
         mergeUI = root->getComponentInChildren<IMergeUI>(true);
     }
     auto* uiRoot = dynamic_cast<UIRoot*>(mergeUI);
     if (uiRoot) {
         UISystems systems;
         systems.moneySystem = &_c.moneySystem;
-        systems.unitsContainer = _c.unitsContainer;
+        systems.unitsContainer = _c.assets.unitsContainer;
         systems.timeScaleSystem = &_c.timeScaleSystem;
         systems.gameStateMachine = &_c.stateMachine;
         systems.vibrationSystem = &_c.vibrationSystem;
@@ -87,21 +91,22 @@ void LoadLevelState::InitLevel() {
     }
     // The price system redraws the merge panel after each purchase.
     _c.costGradesCalculationSystem.Init(mergeUI, &_c.moneySystem);
+    AbilityData* ability = InitRocketAbility(uiRoot, cameraMovement);
     // The battle controller, with the level's enemies; it ends the battle
     //    phase in the win or fail state.
     IStateMachine& machine = _c.stateMachine;
     _c.battleControllerSystem.Init(cameraMovement, _targetFinder.get(), uiRoot, &_c.coroutineSystem,
-                                   _projectilesFactory.get(), nullptr, &_c.costGradesCalculationSystem,
+                                   _projectilesFactory.get(), ability, &_c.costGradesCalculationSystem,
                                    &_c.vibrationSystem,
                                    {[&machine] { machine.Enter<WinState>(); }, [&machine] { machine.Enter<FailState>(); }},
                                    &_c.levelsLoadingSystem);
     // The units factory: every squad's bodies get the battle's collaborators.
-    _unitsFactory = std::make_unique<UnitsFactory>(_c.unitsContainer, engine::Camera::main(), _targetFinder.get(),
+    _unitsFactory = std::make_unique<UnitsFactory>(_c.assets.unitsContainer, engine::Camera::main(), _targetFinder.get(),
                                                    &_c.coroutineSystem, _projectilesFactory.get(),
                                                    &_c.battleControllerSystem, uiRoot, &_c.vibrationSystem);
     // The merge field, wired to the systems it charges and saves through.
     if (merger) {
-        merger->Init(mergeUI, _unitsFactory.get(), _c.unitsContainer, cameraMovement, &_c.moneySystem,
+        merger->Init(mergeUI, _unitsFactory.get(), _c.assets.unitsContainer, cameraMovement, &_c.moneySystem,
                      &_c.costGradesCalculationSystem, &_c.unitsSavingSystem, &_c.vibrationSystem,
                      [&machine](UnitContainerList squads) { machine.Enter<AutoBattleState>(std::move(squads)); },
                      nullptr);
@@ -113,6 +118,26 @@ void LoadLevelState::InitLevel() {
     // Prices and affordability for the current money.
     if (mergeUI) mergeUI->UpdateMoneyTextValues(_c.moneySystem.CurrentMoney());
     _c.stateMachine.Enter<ArmyManagementState>();
+}
+
+AbilityData* LoadLevelState::InitRocketAbility(UIRoot* uiRoot, CameraMovement* cameraMovement) {
+    _abilityData.reset();
+    _abilityRaycaster.reset();
+    _abilityTimer.reset();
+    _rocketAbility.reset();
+    const std::shared_ptr<const AbilityConfig>& config = _c.assets.abilityConfig;
+    if (!config) return nullptr;
+    BattlePanel* battlePanel = uiRoot ? uiRoot->FindPanel<BattlePanel>() : nullptr;
+    _rocketAbility = std::make_unique<RocketAbility>();
+    _abilityTimer = std::make_unique<AbilityTimer>(battlePanel ? battlePanel->GetAbilityView() : nullptr, *config,
+                                                   nullptr, _c.coroutineSystem);
+    engine::Camera* camera = cameraMovement ? cameraMovement->Camera() : engine::Camera::main();
+    _abilityRaycaster = std::make_unique<AbilityRaycaster>(static_cast<engine::LayerMask>(config->MaskRaycaster),
+                                                           *_rocketAbility, *_abilityTimer, camera);
+    _rocketAbility->Init(config, _c.coroutineSystem, *_targetFinder, &_c.vibrationSystem, *_abilityTimer,
+                         *_abilityRaycaster, nullptr);
+    _abilityData = std::make_unique<AbilityData>(config, *_abilityTimer, *_abilityRaycaster);
+    return _abilityData.get();
 }
 
 }  // namespace game

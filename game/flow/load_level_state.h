@@ -7,25 +7,29 @@
 #include <memory>
 
 #include "engine/core/handle.h"
-#include "engine/core/prefab.h"
 #include "game/core/i_payload_state.h"
+#include "game/flow/game_assets.h"
 #include "game/types/level_load_type.h"
 
 namespace game {
 
+class AbilityData;
+class AbilityRaycaster;
+class AbilityTimer;
 class BattleControllerSystem;
+class CameraMovement;
 class CostGradesCalculationSystem;
 class Curtain;
 class ICoroutineSystem;
 class IStateMachine;
 class LevelsLoadingSystem;
 class MoneySystem;
-class ProjectilesContainer;
 class ProjectilesFactory;
+class RocketAbility;
 class TargetFinder;
 class TimeScaleSystem;
 class UICellsMediatorSystem;
-class UnitsContainer;
+class UIRoot;
 class UnitsFactory;
 class UnitsSavingSystem;
 class VibrationSystem;
@@ -36,9 +40,7 @@ public:
         IStateMachine& stateMachine;
         LevelsLoadingSystem& levelsLoadingSystem;
         VibrationSystem& vibrationSystem;
-        std::shared_ptr<const UnitsContainer> unitsContainer;
-        std::shared_ptr<ProjectilesContainer> projectilesContainer;
-        std::shared_ptr<const engine::Prefab> uiRootPrefab;
+        GameAssets assets;
         MoneySystem& moneySystem;
         ICoroutineSystem& coroutineSystem;
         TimeScaleSystem& timeScaleSystem;
@@ -57,11 +59,18 @@ public:
 
 private:
     void InitLevel();
+    // The rocket strike of the level: its stock on the battle panel's view,
+    // taps read through the rig's camera. Null without a config.
+    AbilityData* InitRocketAbility(UIRoot* uiRoot, CameraMovement* cameraMovement);
 
     Collaborators _c;
     std::unique_ptr<TargetFinder> _targetFinder;
     std::unique_ptr<ProjectilesFactory> _projectilesFactory;
     std::unique_ptr<UnitsFactory> _unitsFactory;
+    std::unique_ptr<RocketAbility> _rocketAbility;
+    std::unique_ptr<AbilityTimer> _abilityTimer;
+    std::unique_ptr<AbilityRaycaster> _abilityRaycaster;
+    std::unique_ptr<AbilityData> _abilityData;
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/platform/input/input.h"
 #include "engine/platform/input/input_script.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/merge/cell.h"
 #include "game/merge/merger.h"
 
@@ -19,9 +21,8 @@ namespace {
 
 using WorldPoint = std::function<glm::vec3()>;
 
-std::string At(const engine::ScriptLine& line) {
-    return "line " + std::to_string(line.lineNumber) + " (" + line.command + ")";
-}
+// The reader names the file and line; this names the command.
+std::string At(const engine::ScriptLine& line) { return "\"" + line.command + "\""; }
 
 glm::vec2 ToScreen(const engine::ScriptLine& line, const glm::vec3& world) {
     const engine::Camera* camera = engine::Camera::main();
@@ -109,6 +110,33 @@ private:
     float _seconds;
 };
 
+// A press and, one frame later, a release at the same screen point: a tap.
+class Tap final : public engine::ScriptAction {
+public:
+    Tap(engine::Input& input, glm::vec2 point) : _input(input), _point(point) { _input.pointerDown(_point); }
+    bool tick(double) override {
+        _input.pointerUp(_point);
+        return true;
+    }
+
+private:
+    engine::Input& _input;
+    glm::vec2 _point;
+};
+
+// The screen centre of the first active button whose object is named `name`.
+glm::vec2 ButtonPoint(const engine::ScriptLine& line, const std::string& name) {
+    for (engine::Button* button : engine::Engine::current().scenes().findObjectsOfType<engine::Button>()) {
+        if (button->object().name() != name || !button->isActiveAndEnabled()) continue;
+        const auto* rect = button->object().getComponent<engine::RectTransform>();
+        if (!rect) continue;
+        glm::vec2 corners[4];
+        rect->screenCorners(corners);
+        return (corners[0] + corners[2]) * 0.5f;
+    }
+    throw engine::ScriptError(At(line) + ": no shown button is named \"" + name + "\"");
+}
+
 }  // namespace
 
 void AddBoardScriptCommands(engine::InputScript& script, engine::Input& input) {
@@ -118,6 +146,16 @@ void AddBoardScriptCommands(engine::InputScript& script, engine::Input& input) {
                       [in](const engine::ScriptLine& line) {
                           in->pointerDown(ToScreen(line, Vec(line, 0)));
                           return Action();
+                      });
+    script.addCommand("tap-world", {"X", "Z"}, "tap the ground at the world point (X, 0, Z)",
+                      [in](const engine::ScriptLine& line) -> Action {
+                          const glm::vec3 ground(engine::InputScript::number(line, 0), 0.f,
+                                                 engine::InputScript::number(line, 1));
+                          return std::make_unique<Tap>(*in, ToScreen(line, ground));
+                      });
+    script.addCommand("press-button", {"NAME"}, "tap the middle of the shown button whose object is named NAME",
+                      [in](const engine::ScriptLine& line) -> Action {
+                          return std::make_unique<Tap>(*in, ButtonPoint(line, line.args.at(0)));
                       });
     script.addCommand("drag-world", {"X0", "Y0", "Z0", "X1", "Y1", "Z1", "SECONDS"},
                       "press over world point 0, move to point 1 over SECONDS, release",

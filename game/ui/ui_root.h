@@ -63,6 +63,13 @@ public:
         return *panel;
     }
 
+    // The same, or null for a level whose interface goes without that panel.
+    template <class T>
+    T* FindPanel() const {
+        auto it = _panelsMap.find(typeid(T));
+        return it == _panelsMap.end() ? nullptr : dynamic_cast<T*>(it->second.Panel.get());
+    }
+
     UIPanelType CurrentPanelType() const { return _currentPanelType; }
     UIPanelType PreviousPanelType() const { return _previousPanelType; }
     UIPanelType BeforePausePanelType() const { return _beforePausePanelType; }
@@ -78,11 +85,6 @@ public:
     int LoseMoneyFillingAmount() const { return _loseMoneyFillingAmount; }
 
 private:
-    template <class T>
-    T* FindPanel() const {
-        auto it = _panelsMap.find(typeid(T));
-        return it == _panelsMap.end() ? nullptr : dynamic_cast<T*>(it->second.Panel.get());
-    }
     // `payload` empty: the plain Enable().
     void Switch(UIPanelType type, const std::any& payload);
     void ForwardMergePanelButtons();
