@@ -28,6 +28,9 @@ constexpr float kQueryRangeRadii = 3.5f;
 constexpr float kArrivalTolerance = 0.1f;
 // Half extents of the box searched for the mesh under an agent or a target.
 constexpr float kSearchHalfHeight = 4.f;
+// A pose change that leaves the object within a millimetre of where its
+// agent put it (rounding through a parent's transform) is no move by hand.
+constexpr float kUnmovedDistanceSq = 1e-6f;
 
 // Avoidance levels by how many neighbours an agent is closing in on: mates
 // marching alongside need no velocity sampling (separation keeps them
@@ -269,8 +272,15 @@ void Navigation::frameUpdate() { updateCrowd(Engine::current().time().deltaTime(
 
 void Navigation::updateCrowd(float dt) {
     // Objects moved by hand since the last frame: their agents jump along.
+    // An object only turned where its agent put it (a unit facing its
+    // target) keeps walking.
     for (NavAgent* a : agents_) {
         if (a->transform().poseVersion() == a->seenVersion_) continue;
+        const glm::vec3 offset = a->transform().position() - a->written_;
+        if (a->crowdIndex_ >= 0 && glm::dot(offset, offset) < kUnmovedDistanceSq) {
+            a->seenVersion_ = a->transform().poseVersion();
+            continue;
+        }
         unplace(*a);
         place(*a);
     }

@@ -161,6 +161,17 @@ TEST_F(NavTest, AgentsMakeRoomForEachOther) {
     EXPECT_TRUE(b->hasArrived());
 }
 
+TEST_F(NavTest, TurningAWalkingAgentsObjectDoesNotHoldItBack) {
+    makeField(false);
+    nav->buildNavMesh();
+    NavAgent* agent = makeAgent({0, 0, -10});
+    agent->setSpeed(4.f);
+    agent->setDestination({0, 0, 10});
+    float yaw = 0.f;
+    runSeconds(2.f, [&] { agent->transform().setEulerAngles({0.f, yaw += 5.f, 0.f}); });
+    EXPECT_GT(agent->transform().position().z, -10.f + 6.f) << "walked at its speed while turned every frame";
+}
+
 TEST_F(NavTest, SwitchingOffMovingByHandAndDestroyingAgents) {
     makeField(false);
     nav->buildNavMesh();
