@@ -8,7 +8,10 @@
 // battle's start to its end (or the frame limit). Each case runs in a child
 // process of its own, so that its peak resident memory (VmHWM) is its own.
 //
-//   bench_battle [--frames F] [units a side ...]     (default: 100 1000 2000)
+//   bench_battle [--frames F] [--content DIR] [units a side ...]
+//
+// Default: 100, 1000 and 2000 a side, 60 s of battle, the source tree's
+// content (another folder measures a change of the soldier templates).
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -294,6 +297,19 @@ std::vector<UnitController*> BuildField(engine::Engine& engine, int perSide) {
     return players;
 }
 
+double Mean(const std::vector<double>& values) {
+    double total = 0;
+    for (double value : values) total += value;
+    return total / static_cast<double>(values.size());
+}
+
+// The smallest value at least 95 % of the values do not exceed.
+double Percentile95(std::vector<double> values) {
+    const std::size_t rank = (values.size() * 95 + 99) / 100 - 1;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end());
+    return values[rank];
+}
+
 // Steps the battle frame by frame until it is decided or `frameLimit`
 // frames have passed, timing every frame.
 void TimeBattle(engine::Engine& engine, const BattleControllerSystem& battle, FrameSplit& split, int frameLimit,
@@ -319,25 +335,22 @@ void TimeBattle(engine::Engine& engine, const BattleControllerSystem& battle, Fr
     figures.enemiesLeft = static_cast<int>(battle.EnemyUnits().size());
     if (frameMs.empty()) return;
     for (double& ms : figures.meanShareMs) ms /= static_cast<double>(frameMs.size());
-    double total = 0;
-    for (double ms : frameMs) total += ms;
-    figures.meanMs = total / static_cast<double>(frameMs.size());
-    std::sort(frameMs.begin(), frameMs.end());
-    figures.p95Ms = frameMs[(frameMs.size() * 95 + 99) / 100 - 1];
-    figures.worstMs = frameMs.back();
+    figures.meanMs = Mean(frameMs);
+    figures.p95Ms = Percentile95(frameMs);
+    figures.worstMs = *std::max_element(frameMs.begin(), frameMs.end());
 }
 
 // One battle as the game's flow sets it up: projectiles and target finder,
 // the battle controller's Init with the level's enemies, the squads' bodies,
 // the board's frames, then the battle.
-Figures RunBattle(int perSide, int frameLimit) {
+Figures RunBattle(const std::filesystem::path& contentDir, int perSide, int frameLimit) {
     Figures figures{.perSide = perSide};
     ScratchPrefs prefs;
     engine::Engine engine;
     engine.random().seed(kSeed);
     FrameSplit split;
     AddModules(engine, split, perSide);
-    engine::installContent(engine, CONTENT_DIR);
+    engine::installContent(engine, contentDir);
     auto projectiles = engine::content().loadRecord<ProjectilesContainer>(kProjectiles);
     const std::vector<UnitController*> players = BuildField(engine, perSide);
     if (!projectiles || players.empty()) return {.perSide = perSide, .failed = true};
@@ -364,13 +377,13 @@ Figures RunBattle(int perSide, int frameLimit) {
 }
 
 // The case in a child process; its figures come back through a pipe.
-Figures RunInChild(int perSide, int frameLimit) {
+Figures RunInChild(const std::filesystem::path& contentDir, int perSide, int frameLimit) {
     int channel[2];
     if (::pipe(channel) != 0) return {.perSide = perSide, .failed = true};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const Figures figures = RunBattle(perSide, frameLimit);
+        const Figures figures = RunBattle(contentDir, perSide, frameLimit);
         const bool written = ::write(channel[1], &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
         ::_exit(written ? 0 : 1);
     }
@@ -414,13 +427,18 @@ int PositiveNumber(const char* text) {
 
 int main(int argc, char** argv) {
     int frameLimit = 60 * 60;  // 60 s of battle
+    std::filesystem::path contentDir = CONTENT_DIR;
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
+            contentDir = argv[++i];
+            continue;
+        }
         const bool frames = std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc;
         const int number = PositiveNumber(frames ? argv[++i] : argv[i]);
         if (number == 0) {
             std::fprintf(stderr, "bench_battle: \"%s\" is not a whole number from 1 to 1000000\n"
-                                 "usage: %s [--frames F] [units a side ...]\n", argv[i], argv[0]);
+                                 "usage: %s [--frames F] [--content DIR] [units a side ...]\n", argv[i], argv[0]);
             return 2;
         }
         if (frames)
@@ -434,10 +452,11 @@ int main(int argc, char** argv) {
                 "game s", "left (player/enemy)");
     std::vector<game::Figures> all;
     for (int n : sizes) {
-        const game::Figures f = game::RunInChild(n, frameLimit);
+        const game::Figures f = game::RunInChild(contentDir, n, frameLimit);
         all.push_back(f);
         if (f.failed) {
-            std::printf("%9d failed: the battle content could not be loaded\n", n);
+            std::printf("%9d failed: the soldier figures or the projectile catalogue could not be loaded from %s\n", n,
+                        contentDir.c_str());
             continue;
         }
         std::printf("%9d %7d %9.2f %9.2f %9.2f %9.1f %8.1f %d/%d%s\n", n, f.frames, f.meanMs, f.p95Ms, f.worstMs,
