@@ -50,7 +50,10 @@ void AnalyticsSystem::Report(const std::string& name, const AnalyticsParameters&
         _events->ReportEvent(name, parameters);
         _events->Flush();
     }
-    if (_design) _design->SendDesignEvent(designEvent);
+    if (_design) {
+        _design->SendDesignEvent(designEvent);
+        _design->Flush();
+    }
 }
 
 }  // namespace game

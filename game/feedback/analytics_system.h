@@ -1,8 +1,8 @@
 #pragma once
 // Reports the moments of every level to the two analytics services: the
-// event service (an event name with parameters, then an immediate send) and
-// the design-event service (one colon-separated text). The level id is the
-// active scene's build index.
+// event service (an event name with parameters) and the design-event service
+// (one colon-separated text); both send at once. The level id is the active
+// scene's build index.
 #include <memory>
 
 #include "game/core/i_system.h"

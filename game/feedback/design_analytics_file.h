@@ -1,7 +1,6 @@
 #pragma once
 // The design-event analytics service as a file of the data folder: each
-// event one line {"event": "level:3:complete"} in "analytics-design.jsonl",
-// written when the service goes (at exit).
+// event one line {"event": "level:3:complete"} in "analytics-design.jsonl".
 #include <filesystem>
 
 #include "game/feedback/i_design_analytics.h"
@@ -16,6 +15,7 @@ public:
     explicit DesignAnalyticsFile(const std::filesystem::path& dataDir) : _file(dataDir / FILE_NAME) {}
 
     void SendDesignEvent(const std::string& text) override;
+    void Flush() override { _file.Flush(); }
 
 private:
     JsonLinesFile _file;

@@ -1,6 +1,6 @@
 #pragma once
 // The design-event analytics service: one text per event whose parts are
-// separated by colons ("level_start:3:complete").
+// separated by colons ("level_start:3:complete"), buffered until Flush.
 #include <string>
 
 namespace game {
@@ -9,6 +9,7 @@ class IDesignAnalytics {
 public:
     virtual ~IDesignAnalytics() = default;
     virtual void SendDesignEvent(const std::string& text) = 0;
+    virtual void Flush() = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 // The level analytics and their two files: the exact lines of every report,
-// when each file is written, the data folder of the store, and folders that
-// cannot be written.
+// written at once, the data folder of the store, and folders that cannot be
+// written.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -60,10 +60,8 @@ TEST_F(AnalyticsTest, ALostLevelAndItsRestartGiveTheseLinesInOrder) {
         R"({"name":"level","parameters":{"levelID":4,"state":"start"}})",
     };
     EXPECT_EQ(LinesOf(dir / "analytics-events.jsonl"), events) << "each event is sent at once";
-    EXPECT_FALSE(fs::exists(dir / "analytics-design.jsonl")) << "design events wait for the exit";
 
     analytics->SendLevelFinish(5, true, LevelState::complete);
-    analytics.reset();
     EXPECT_EQ(LinesOf(dir / "analytics-events.jsonl").back(),
               R"({"name":"level_finish","parameters":{"level_number":5,"result":"win"}})");
     const std::vector<std::string> design = {
