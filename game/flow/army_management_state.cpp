@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/platform/input/input.h"
 #include "game/ui/curtain.h"
+#include "game/feedback/analytics_system.h"
+#include "game/feedback/audio_system.h"
 #include "game/feedback/vibration_system.h"
 #include "game/merge/merger.h"
 #include "game/progress/money_system.h"
@@ -10,12 +12,20 @@
 namespace game {
 
 ArmyManagementState::ArmyManagementState(engine::Handle<Curtain> curtain, VibrationSystem& vibrationSystem,
-                                         MoneySystem& moneySystem)
-    : _curtain(curtain), _vibrationSystem(vibrationSystem), _moneySystem(moneySystem) {}
+                                         MoneySystem& moneySystem, AnalyticsSystem& analyticsSystem,
+                                         AudioSystem& audioSystem)
+    : _curtain(curtain),
+      _vibrationSystem(vibrationSystem),
+      _moneySystem(moneySystem),
+      _analyticsSystem(analyticsSystem),
+      _audioSystem(audioSystem) {}
 
 void ArmyManagementState::Enter() {
+    engine::SceneManager& scenes = engine::Engine::current().scenes();
+    _analyticsSystem.LevelEvent(scenes.activeScene().buildIndex(), LevelState::start);
     if (Curtain* curtain = _curtain.get()) curtain->SetActiveCurtain(false, {});
-    _merger = engine::Engine::current().scenes().findObjectOfType<Merger>();
+    _merger = scenes.findObjectOfType<Merger>();
+    _audioSystem.PlayBackgroundMusic(MusicType::Merge);
 }
 
 void ArmyManagementState::Update() {

@@ -1,12 +1,15 @@
 #pragma once
-// The board phase: opens the curtain, then ticks the merge field and the
-// vibration throttle every frame.
+// The board phase: reports the level's start, opens the curtain and starts
+// the board music, then ticks the merge field and the vibration throttle
+// every frame.
 #include "engine/core/handle.h"
 #include "game/core/i_state.h"
 #include "game/core/i_update_state.h"
 
 namespace game {
 
+class AnalyticsSystem;
+class AudioSystem;
 class Curtain;
 class Merger;
 class MoneySystem;
@@ -17,7 +20,8 @@ public:
     // Held while the digit-1 developer key is down: money added every frame.
     static constexpr int DEVELOPER_MONEY_PER_FRAME = 1000;
 
-    ArmyManagementState(engine::Handle<Curtain> curtain, VibrationSystem& vibrationSystem, MoneySystem& moneySystem);
+    ArmyManagementState(engine::Handle<Curtain> curtain, VibrationSystem& vibrationSystem, MoneySystem& moneySystem,
+                        AnalyticsSystem& analyticsSystem, AudioSystem& audioSystem);
 
     void Enter() override;
     void Update() override;
@@ -27,6 +31,8 @@ private:
     engine::Handle<Curtain> _curtain;
     VibrationSystem& _vibrationSystem;
     MoneySystem& _moneySystem;
+    AnalyticsSystem& _analyticsSystem;
+    AudioSystem& _audioSystem;
     engine::Handle<Merger> _merger;
 };
 

@@ -6,6 +6,9 @@
 #include "game/flow/load_level_state.h"
 #include "game/core/systems_container.h"
 #include "game/core/time_scale_system.h"
+#include "game/feedback/analytics_system.h"
+#include "game/feedback/audio_container.h"
+#include "game/feedback/audio_system.h"
 #include "game/feedback/vibration_system.h"
 #include "game/types/units_container.h"
 #include "game/progress/cost_grades_calculation_system.h"
@@ -17,9 +20,13 @@
 namespace game {
 
 BootstrapState::BootstrapState(IStateMachine& stateMachine, ICoroutineSystem& coroutineSystem,
-                               const std::shared_ptr<const UnitsContainer>& unitsContainer)
+                               const std::shared_ptr<const UnitsContainer>& unitsContainer,
+                               AudioContainer* audioContainer)
     : _stateMachine(stateMachine) {
     SystemsContainer& systems = SystemsContainer::Instance();
+    if (audioContainer) audioContainer->Init();
+    // Reads the sound switch.
+    systems.Set(std::make_unique<AudioSystem>(audioContainer));
     systems.Set(std::make_unique<LevelsLoadingSystem>(coroutineSystem));
     systems.Set(std::make_unique<VibrationSystem>());
     systems.Set(std::make_unique<MoneySystem>());
@@ -32,6 +39,7 @@ BootstrapState::BootstrapState(IStateMachine& stateMachine, ICoroutineSystem& co
         return catalogue && catalogue->HasUnit(type, grade);
     }));
     systems.Set(std::make_unique<BattleControllerSystem>());
+    systems.Set(std::make_unique<AnalyticsSystem>());
     systems.Set(std::make_unique<UICellsMediatorSystem>());
 }
 

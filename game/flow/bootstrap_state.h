@@ -8,14 +8,16 @@
 
 namespace game {
 
+class AudioContainer;
 class ICoroutineSystem;
 class IStateMachine;
 class UnitsContainer;
 
 class BootstrapState final : public IState {
 public:
+    // `audioContainer` may be null: the game then plays silent.
     BootstrapState(IStateMachine& stateMachine, ICoroutineSystem& coroutineSystem,
-                   const std::shared_ptr<const UnitsContainer>& unitsContainer);
+                   const std::shared_ptr<const UnitsContainer>& unitsContainer, AudioContainer* audioContainer);
 
     void Enter() override;
     void Exit() override {}

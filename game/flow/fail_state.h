@@ -1,15 +1,14 @@
 #pragma once
-// The battle is lost: the flow waits here, unticked, until the lose panel's
-// button loads the level again. Entered by the battle controller at the
-// deciding death.
-#include "game/core/i_state.h"
+// The battle is lost: the flow waits here until the lose panel's button
+// loads the level again.
+#include "game/flow/battle_result_state.h"
 
 namespace game {
 
-class FailState final : public IState {
+class FailState final : public BattleResultState {
 public:
-    void Enter() override {}
-    void Exit() override {}
+    FailState(AnalyticsSystem& analyticsSystem, AudioSystem& audioSystem)
+        : BattleResultState(analyticsSystem, audioSystem, false) {}
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/ui/curtain.h"
 #include "game/abilities/ability_config.h"
 #include "game/battle/projectiles/projectiles_container.h"
+#include "game/feedback/audio_container.h"
 #include "game/core/game_assert.h"
 #include "game/types/units_container.h"
 
@@ -21,15 +22,23 @@ void GamePreloader::describe(engine::Fields<GamePreloader>& f) {
         .add("_projectilesContainer", &GamePreloader::_projectilesContainer, "the projectile templates")
         .add("_abilityConfig", &GamePreloader::_abilityConfig, "the rocket strike's tuning and templates")
         .add("_uiRootPrefab", &GamePreloader::_uiRootPrefab, "the interface root with all panels, made per level")
-        .add("_curtainPrefab", &GamePreloader::_curtainPrefab, "the loading curtain, made once and kept");
+        .add("_curtainPrefab", &GamePreloader::_curtainPrefab, "the loading curtain, made once and kept")
+        .add("_audioContainer", &GamePreloader::_audioContainer, "the sound container, made once and kept");
 }
 
 void GamePreloader::awake() {
     if (GamePreloader* running = g_running.get(); running && running != this) return;
     g_running = this;
     engine::engineTime().setTargetFrameRate(TARGET_FRAME_RATE);
-    // The curtain, opaque from the first frame.
     engine::Engine& engine = engine::Engine::current();
+    // The sound container.
+    if (_audioContainer) {
+        engine::Object* made = engine.instantiate(_audioContainer->root());
+        engine.scenes().dontDestroyOnLoad(*made);
+        _audio = made->getComponentInChildren<AudioContainer>(true);
+    }
+    if (!_audio) std::fprintf(stderr, "error: %s: _audioContainer gives no AudioContainer; the game plays silent\n", object().path().c_str());
+    // The curtain, opaque from the first frame.
     if (_curtainPrefab) {
         engine::Object* made = engine.instantiate(_curtainPrefab->root());
         engine.scenes().dontDestroyOnLoad(*made);
@@ -45,7 +54,7 @@ void GamePreloader::awake() {
         std::fprintf(stderr, "error: %s: no _projectilesContainer; no shot can be fired\n", object().path().c_str());
     if (!_abilityConfig)
         std::fprintf(stderr, "error: %s: no _abilityConfig; the battles have no rocket strike\n", object().path().c_str());
-    _gameSystem = std::make_unique<GameSystem>(*this, _curtain,
+    _gameSystem = std::make_unique<GameSystem>(*this, _curtain, _audio.get(),
                                                GameAssets{_unitsContainer, _projectilesContainer, _abilityConfig, _uiRootPrefab});
 }
 

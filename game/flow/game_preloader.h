@@ -1,6 +1,7 @@
 #pragma once
 // The start-up component of scene 0. When created it sets the frame-rate
-// target, creates the persistent curtain (opaque at once), keeps itself
+// target, creates the persistent sound container and curtain (the curtain
+// opaque at once), keeps itself
 // across scene loads and builds GameSystem; from then on it forwards the frame, physics-step and late ticks to the game flow. It
 // is the routine runner of every system and level object, so their routines
 // survive scene loads. The game is built once per run: a start-up object made
@@ -16,6 +17,7 @@
 namespace game {
 
 class AbilityConfig;
+class AudioContainer;
 class Curtain;
 class ProjectilesContainer;
 class UnitsContainer;
@@ -44,8 +46,10 @@ private:
     std::shared_ptr<AbilityConfig> _abilityConfig;
     std::shared_ptr<const engine::Prefab> _uiRootPrefab;
     std::shared_ptr<const engine::Prefab> _curtainPrefab;
+    std::shared_ptr<const engine::Prefab> _audioContainer;
 
     engine::Handle<Curtain> _curtain;  // the instance made from _curtainPrefab
+    engine::Handle<AudioContainer> _audio;  // the instance made from _audioContainer
     std::unique_ptr<GameSystem> _gameSystem;
 };
 

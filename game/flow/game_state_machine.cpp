@@ -9,6 +9,8 @@
 #include "game/flow/win_state.h"
 #include "game/core/systems_container.h"
 #include "game/core/time_scale_system.h"
+#include "game/feedback/analytics_system.h"
+#include "game/feedback/audio_system.h"
 #include "game/feedback/vibration_system.h"
 #include "game/progress/cost_grades_calculation_system.h"
 #include "game/progress/levels_loading_system.h"
@@ -19,19 +21,22 @@
 namespace game {
 
 GameStateMachine::GameStateMachine(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain,
-                                   GameAssets assets) {
-    AddState(std::make_unique<BootstrapState>(*this, coroutineSystem, assets.unitsContainer));
+                                   AudioContainer* audioContainer, GameAssets assets) {
+    AddState(std::make_unique<BootstrapState>(*this, coroutineSystem, assets.unitsContainer, audioContainer));
     const SystemsContainer& systems = SystemsContainer::Instance();
     AddState(std::make_unique<LoadLevelState>(LoadLevelState::Collaborators{
         *this, systems.Get<LevelsLoadingSystem>(), systems.Get<VibrationSystem>(), std::move(assets),
         systems.Get<MoneySystem>(), coroutineSystem,
         systems.Get<TimeScaleSystem>(), systems.Get<UnitsSavingSystem>(), systems.Get<BattleControllerSystem>(),
         curtain, systems.Get<CostGradesCalculationSystem>(), systems.Get<UICellsMediatorSystem>()}));
-    AddState(std::make_unique<ArmyManagementState>(curtain, systems.Get<VibrationSystem>(), systems.Get<MoneySystem>()));
+    AnalyticsSystem& analytics = systems.Get<AnalyticsSystem>();
+    AudioSystem& audio = systems.Get<AudioSystem>();
+    AddState(std::make_unique<ArmyManagementState>(curtain, systems.Get<VibrationSystem>(), systems.Get<MoneySystem>(),
+                                                   analytics, audio));
     AddState(std::make_unique<AutoBattleState>(*this, systems.Get<BattleControllerSystem>(),
-                                               systems.Get<VibrationSystem>()));
-    AddState(std::make_unique<WinState>());
-    AddState(std::make_unique<FailState>());
+                                               systems.Get<VibrationSystem>(), analytics, audio));
+    AddState(std::make_unique<WinState>(analytics, audio));
+    AddState(std::make_unique<FailState>(analytics, audio));
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 namespace game {
 
+class AudioContainer;
 class Curtain;
 class ICoroutineSystem;
 
@@ -16,7 +17,8 @@ class GameStateMachine final : public UpdateStateMachine {
 public:
     // Registers the states; BootstrapState first, because its constructor
     // registers the systems the others fetch.
-    GameStateMachine(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain, GameAssets assets);
+    GameStateMachine(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain,
+                     AudioContainer* audioContainer, GameAssets assets);
 
     IExitableState* CurrentState() const { return GetActiveState(); }
 };

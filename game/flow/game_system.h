@@ -11,7 +11,8 @@ class GameSystem {
 public:
     // Sets the frame-rate target, keeps the screen awake, builds the flow
     // and enters BootstrapState.
-    GameSystem(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain, GameAssets assets);
+    GameSystem(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain, AudioContainer* audioContainer,
+               GameAssets assets);
 
     void GameUpdate() { _gameStateMachine->UpdateState(); }
     void GameFixedUpdate() { _gameStateMachine->FixedUpdateState(); }

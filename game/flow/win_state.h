@@ -1,15 +1,14 @@
 #pragma once
-// The battle is won: the flow waits here, unticked, until the win panel's
-// button loads the next level. Entered by the battle controller at the
-// deciding death.
-#include "game/core/i_state.h"
+// The battle is won: the flow waits here until the win panel's button loads
+// the next level.
+#include "game/flow/battle_result_state.h"
 
 namespace game {
 
-class WinState final : public IState {
+class WinState final : public BattleResultState {
 public:
-    void Enter() override {}
-    void Exit() override {}
+    WinState(AnalyticsSystem& analyticsSystem, AudioSystem& audioSystem)
+        : BattleResultState(analyticsSystem, audioSystem, true) {}
 };
 
 }  // namespace game
