@@ -1,0 +1,79 @@
+// The level analytics of a real run: the game program, headless, plays a
+// build of two levels of its own (one an army of two soldiers wins, one it
+// loses) over the shipped content, driven by an input script, and the two
+// files in the data folder hold exactly the reports of both levels in order.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/apps/ironmarch/run_program.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using ironmarch::testing::ProgramResult;
+using ironmarch::testing::runProgram;
+using ironmarch::testing::TempDir;
+
+std::vector<std::string> LinesOf(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The shipped content with the build list and level scenes of the fixture.
+void MakeContent(const fs::path& dir) {
+    const fs::path source = std::getenv("IRONMARCH_SOURCE_DIR");
+    const fs::path shipped = source / "content";
+    const fs::path fixture = source / "tests/game/feedback/fixtures/two_levels";
+    fs::create_directories(dir / "scenes");
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "scenes.json" && name != "scenes") fs::create_directory_symlink(entry.path(), dir / name);
+    }
+    fs::copy_file(fixture / "scenes.json", dir / "scenes.json");
+    fs::copy_file(shipped / "scenes/preloader.json", dir / "scenes/preloader.json");
+    for (const fs::directory_entry& scene : fs::directory_iterator(fixture / "scenes"))
+        fs::copy_file(scene.path(), dir / "scenes" / scene.path().filename());
+}
+
+TEST(LevelAnalyticsRunTest, AWonAndALostLevelReportTheirStartBattleAndResultInOrder) {
+    TempDir data;
+    TempDir content;
+    MakeContent(content.path());
+    // Level 1: the battle at 2 s is won by 9 s, the win panel's button shows
+    // by 18 s; level 2: the battle at 23 s is lost by 36 s.
+    data.write("play.script",
+               "at 2 press-button BattleButton\n"
+               "at 18 press-button Button\n"
+               "at 23 press-button BattleButton\n"
+               "at 38 quit\n");
+    const ProgramResult run = runProgram({"--headless", "--content", content.path(), "--data-dir",
+                                          data.path(), "--input-script", data.file("play.script")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const std::vector<std::string> events = {
+        R"({"name":"level","parameters":{"levelID":1,"state":"start"}})",
+        R"({"name":"level_start","parameters":{"level_number":1}})",
+        R"({"name":"level_finish","parameters":{"level_number":1,"result":"win"}})",
+        R"({"name":"level","parameters":{"levelID":2,"state":"start"}})",
+        R"({"name":"level_start","parameters":{"level_number":2}})",
+        R"({"name":"level_finish","parameters":{"level_number":2,"result":"lose"}})",
+    };
+    EXPECT_EQ(LinesOf(data.file("analytics-events.jsonl")), events) << run.output;
+    const std::vector<std::string> design = {
+        R"({"event":"level:1:start"})",    R"({"event":"level_start:1:complete"})",
+        R"({"event":"level:1:complete"})", R"({"event":"level:2:start"})",
+        R"({"event":"level_start:2:complete"})", R"({"event":"level:2:complete"})",
+    };
+    EXPECT_EQ(LinesOf(data.file("analytics-design.jsonl")), design);
+}
+
+}  // namespace
+}  // namespace game
