@@ -90,6 +90,7 @@ void Animator::bind() {
             rest_[c] = readProperty(o->transform(), channel.property);
     }
     pose_ = rest_;
+    driven_.assign(channels, 0);
     fromValue_.assign(channels, 0.f);
     toValue_.assign(channels, 0.f);
     fromMark_.assign(channels, 0);
@@ -327,6 +328,7 @@ void Animator::startTransition(LayerState& l, int to, float blendTime) {
 
 void Animator::evaluatePose() {
     std::copy(rest_.begin(), rest_.end(), pose_.begin());
+    for (std::uint8_t& driven : driven_) driven = static_cast<std::uint8_t>((driven & 1u) << 1);
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         const LayerState& l = layers_[i];
         if (l.weight <= 0.f) continue;
@@ -360,6 +362,7 @@ void Animator::evaluatePose() {
             float v = fromMark_[c] == mark_ ? fromValue_[c] : below;
             if (blending) v += ((toMark_[c] == mark_ ? toValue_[c] : below) - v) * blend;
             pose_[c] = below + (v - below) * l.weight;
+            driven_[c] |= 1u;
         }
     }
 }
@@ -374,7 +377,7 @@ void Animator::applyPose() {
         auto replace = [&](glm::vec3 v, int firstProperty, bool& any) {
             for (int k = 0; k < 3; ++k) {
                 const int c = ch[static_cast<std::size_t>(firstProperty + k)];
-                if (c >= 0) {
+                if (c >= 0 && driven_[static_cast<std::size_t>(c)] != 0) {
                     v[k] = pose_[static_cast<std::size_t>(c)];
                     any = true;
                 }
@@ -394,7 +397,8 @@ void Animator::applyPose() {
         any = false;
         const glm::vec3 s = replace(t.localScale(), 6, any);
         if (any && s != t.localScale()) t.setLocalScale(s);
-        if (const int c = ch[static_cast<std::size_t>(AnimatedProperty::Active)]; c >= 0) {
+        if (const int c = ch[static_cast<std::size_t>(AnimatedProperty::Active)];
+            c >= 0 && driven_[static_cast<std::size_t>(c)] != 0) {
             const bool on = pose_[static_cast<std::size_t>(c)] > 0.5f;
             if (o->activeSelf() != on) o->setActive(on);
         }

@@ -123,6 +123,12 @@ private:
     std::vector<Bound> bound_;        // per graph target
     std::vector<float> rest_;         // per channel
     std::vector<float> pose_;         // per channel, this frame
+    // Per channel: bit 0 set when a state animates it this frame, bit 1 when
+    // one did in the frame before. Only such channels are written, so a
+    // property no state animates (a camera rig's position between its
+    // cutscenes) belongs to whoever else moves it; a channel a state stops
+    // animating is put back to its rest value once.
+    std::vector<std::uint8_t> driven_;
     std::vector<float> fromValue_, toValue_;
     std::vector<std::uint32_t> fromMark_, toMark_;
     std::vector<int> touched_;

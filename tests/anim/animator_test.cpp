@@ -132,6 +132,38 @@ TEST_F(AnimatorTest, LayerWeightsBlendOverTheLayersBelow) {
     EXPECT_FLOAT_EQ(bodyX(a), 1.f);
 }
 
+TEST_F(AnimatorTest, APropertyNoStateAnimatesBelongsToWhoeverElseMovesIt) {
+    // A camera rig: idle animates nothing, the cutscene moves it.
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters = {{"Go", AnimatorParameterType::Trigger, 0}};
+    controller->layers = {{"Base", 1, "", {{"Idle", std::make_shared<AnimationClip>(), 1}, {"Cutscene", holdX(5), 1}},
+                           {transition("Idle", "Cutscene", {{"Go", ConditionMode::If, 0}})}}};
+    Animator* a = spawn(controller);
+    run(0.1f);
+    body(a).transform().setLocalPosition({2.f, 0.f, 0.f});
+    run(0.1f);
+    EXPECT_FLOAT_EQ(bodyX(a), 2.f) << "the idle state leaves the position alone";
+    a->setTrigger(Animator::paramId("Go"));
+    run(0.1f);
+    EXPECT_FLOAT_EQ(bodyX(a), 5.f);
+}
+
+TEST_F(AnimatorTest, AChannelAStateStopsAnimatingReturnsToRestOnce) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters = {{"Stop", AnimatorParameterType::Trigger, 0}};
+    controller->layers = {{"Base", 1, "", {{"Walk", holdX(3), 1}, {"Still", std::make_shared<AnimationClip>(), 1}},
+                           {transition("Walk", "Still", {{"Stop", ConditionMode::If, 0}})}}};
+    Animator* a = spawn(controller);
+    run(0.1f);
+    EXPECT_FLOAT_EQ(bodyX(a), 3.f);
+    a->setTrigger(Animator::paramId("Stop"));
+    run(0.1f);
+    EXPECT_FLOAT_EQ(bodyX(a), 0.f) << "back to the rest pose";
+    body(a).transform().setLocalPosition({7.f, 0.f, 0.f});
+    run(0.1f);
+    EXPECT_FLOAT_EQ(bodyX(a), 7.f) << "and from then on left alone";
+}
+
 TEST_F(AnimatorTest, CrossFadesOverTheBlendTime) {
     auto controller = std::make_shared<AnimatorController>();
     controller->parameters = {{"IsMoving", AnimatorParameterType::Bool, 0}};
