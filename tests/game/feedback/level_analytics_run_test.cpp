@@ -4,18 +4,16 @@
 // files in the data folder hold exactly the reports of both levels in order.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/apps/ironmarch/run_program.h"
+#include "two_level_content.h"
 
 namespace game {
 namespace {
 
-namespace fs = std::filesystem;
 using ironmarch::testing::ProgramResult;
 using ironmarch::testing::runProgram;
 using ironmarch::testing::TempDir;
@@ -27,26 +25,10 @@ std::vector<std::string> LinesOf(const std::string& file) {
     return lines;
 }
 
-// The shipped content with the build list and level scenes of the fixture.
-void MakeContent(const fs::path& dir) {
-    const fs::path source = std::getenv("IRONMARCH_SOURCE_DIR");
-    const fs::path shipped = source / "content";
-    const fs::path fixture = source / "tests/game/feedback/fixtures/two_levels";
-    fs::create_directories(dir / "scenes");
-    for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
-        const std::string name = entry.path().filename().string();
-        if (name != "scenes.json" && name != "scenes") fs::create_directory_symlink(entry.path(), dir / name);
-    }
-    fs::copy_file(fixture / "scenes.json", dir / "scenes.json");
-    fs::copy_file(shipped / "scenes/preloader.json", dir / "scenes/preloader.json");
-    for (const fs::directory_entry& scene : fs::directory_iterator(fixture / "scenes"))
-        fs::copy_file(scene.path(), dir / "scenes" / scene.path().filename());
-}
-
 TEST(LevelAnalyticsRunTest, AWonAndALostLevelReportTheirStartBattleAndResultInOrder) {
     TempDir data;
     TempDir content;
-    MakeContent(content.path());
+    testing::MakeTwoLevelContent(content.path());
     // Level 1: the battle at 2 s is won by 9 s, the win panel's button shows
     // by 18 s; level 2: the battle at 23 s is lost by 36 s.
     data.write("play.script",
