@@ -65,9 +65,7 @@ void AudioContainer::Init() {
             _reportedSounds.insert(static_cast<int>(entry.Type));
         }
         engine::AudioSource* source = MakeSource("Sound " + typeName);
-        if (!entry.Clips.empty())
-            source->setClip(entry.Clips[static_cast<std::size_t>(
-                engine::Engine::current().random().range(0, static_cast<int>(entry.Clips.size())))]);
+        if (!entry.Clips.empty()) source->setClip(entry.Clips[static_cast<std::size_t>(RandomClip(entry))]);
         source->setVolume(entry.Volume);
         entry.Source = source;
         _audioSources_map.emplace(entry.Type, std::move(entry));
@@ -119,7 +117,11 @@ const AudioContainer::MusicTypeSource* AudioContainer::FindMusic(MusicType type)
 void AudioContainer::PlaySound(AudioType type, bool layered) {
     const AudioTypeSource* entry = FindSound(type);
     if (!entry || entry->Clips.empty()) return;
-    Play(*entry, layered, engine::Engine::current().random().range(0, static_cast<int>(entry->Clips.size())));
+    Play(*entry, layered, RandomClip(*entry));
+}
+
+int AudioContainer::RandomClip(const AudioTypeSource& entry) {
+    return _random.range(0, static_cast<int>(entry.Clips.size()));
 }
 
 void AudioContainer::PlaySoundVariant(AudioType type, bool layered, int variant) {

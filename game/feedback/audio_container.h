@@ -18,6 +18,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/core/prefab.h"
+#include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "game/types/audio_type.h"
 
@@ -80,6 +81,7 @@ public:
 private:
     const AudioTypeSource* FindSound(AudioType type);
     const MusicTypeSource* FindMusic(MusicType type);
+    int RandomClip(const AudioTypeSource& entry);
     void Play(const AudioTypeSource& entry, bool layered, int clipIndex);
     engine::AudioSource* MakeSource(const std::string& name);
     void StartFade(engine::Routine fade);
@@ -98,6 +100,9 @@ private:
     std::map<AudioType, PlayRecord> _played;
     std::set<int> _reportedSounds;  // AudioType numbers already warned about
     std::set<int> _reportedMusic;
+    // Its own numbers: which variant sounds must not change the game's draws
+    // (a battle fights the same with sound on or off).
+    engine::Random _random;
     bool _isInitialised = false;
 };
 
