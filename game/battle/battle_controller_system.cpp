@@ -139,6 +139,7 @@ float BattleControllerSystem::CalculateCameraZPoint() const {
 }
 
 void BattleControllerSystem::RemoveUnit(ITargettable* unitToRemove, TeamIndex teamToRemove) {
+    if (teamToRemove != TeamIndex::Enemy && teamToRemove != TeamIndex::Player) return;
     TargettableList& side = teamToRemove == TeamIndex::Enemy ? _enemyUnits : _playerUnits;
     std::erase_if(side, [unitToRemove](const engine::Handle<ITargettable>& unit) { return unit.get() == unitToRemove; });
     if (!side.empty() || _currentBattelState == BattleState::Finished) return;
