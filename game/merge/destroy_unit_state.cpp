@@ -20,7 +20,6 @@ void DestroyUnitState::Enter(engine::Handle<Cell> cell) {
     GAME_CHECK(unit, "DestroyUnitState entered with a cell that holds no squad");
     _merger.CreateDestroyEffect(unit->transform().position());
     _merger.DestroyUnitOnCell(*sold);
-    _merger.SaveCellsConfiguration();
 }
 
 void DestroyUnitState::Update() {

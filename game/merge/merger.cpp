@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
@@ -244,8 +245,10 @@ Merger::CellsReturnData Merger::GetRandomEmptyCell() const {
 std::optional<std::pair<UnitType, int>> Merger::ChooseBoughtUnit() const {
     std::pair<UnitType, int> choice{_overrideUnitType, _overrideUnitGrade};
     if (!_isOverrideSpawningUnit) {
-        // Read before this purchase is counted.
-        const int bought = engine::prefs().getInt(PrefsContainer::UNITS_BOUGHT_AMOUNT) + 1;
+        // Read before this purchase is counted; the counter is never negative,
+        // and at its largest the next purchase is drawn from the register.
+        const int counted = PrefsContainer::GetInt(PrefsContainer::UNITS_BOUGHT_AMOUNT);
+        const int bought = counted < std::numeric_limits<int>::max() ? counted + 1 : counted;
         if (bought < FIRST_PURCHASES_UNTIL && IsKnownUnitType(bought)) {
             choice = {static_cast<UnitType>(bought), 0};
         } else {
@@ -269,10 +272,14 @@ void Merger::BuyNewUnit() {
     if (!empty.RandomCell) return;
     const auto choice = ChooseBoughtUnit();
     if (!choice) return;
+    // Money, the register, the board, the new-unit flag and the counter are
+    // saved whole or not at all.
+    auto purchase = engine::prefs().transaction();
     if (!_moneySystem->TryRemoveMoney(_costGradesCalculationSystem->GetNextUnitCost())) return;
     PlaySound(AudioType::UI_DefaultButton, true);
     CreateRandomUnitOnCell(*empty.RandomCell, choice->first, choice->second);
     _costGradesCalculationSystem->UnitBought();
+    purchase.commit();
 }
 
 void Merger::CreateRandomUnitOnCell(Cell& cell, UnitType type, int grade) {
@@ -290,6 +297,8 @@ void Merger::TryActivateNextCell() {
     // Every locked cell has the same price, so a purchase takes the first
     // locked cell or none.
     int bought = -1;
+    // Money, the board and the counter are saved whole or not at all.
+    auto purchase = engine::prefs().transaction();
     for (std::size_t i = 0; i < _cells.size(); ++i) {
         const Cell* cell = _cells[i].get();
         if (!cell || !cell->IsLocked()) continue;
@@ -301,6 +310,7 @@ void Merger::TryActivateNextCell() {
     _cells[static_cast<std::size_t>(bought)]->Activate();
     SaveCellsConfiguration();
     _costGradesCalculationSystem->CellBought();
+    purchase.commit();
     const int count = static_cast<int>(_cells.size());
     const bool lastOfRow = (bought + 1) % _rowCount == 0;
     if (!lastOfRow || bought + 1 >= count) return;
@@ -390,9 +400,14 @@ engine::Routine Merger::MergeAnimation(engine::Handle<UnitContainer> unit0, engi
     }
     if (CameraMovement* camera = _cameraMovement.get()) camera->ShakeCamera(MERGE_SHAKE_INTENSITY, MERGE_SHAKE_DURATION);
     _vibrationSystem->VibrateControl(STRONG_VIBRATION, STRONG_VIBRATION);
-    if (const UnitContainer* made = merged.get()) _unitsSavingSystem->TryAddNewUnitToRegit(made->Type, made->Grade);
-    SaveCellsConfiguration();
-    if (const UnitContainer* made = merged.get()) TryShowNewUnitPanel(made->Type, made->Grade);
+    {
+        // The register, the board and the new-unit flag are saved whole or not at all.
+        auto merge = engine::prefs().transaction();
+        if (const UnitContainer* made = merged.get()) _unitsSavingSystem->TryAddNewUnitToRegit(made->Type, made->Grade);
+        SaveCellsConfiguration();
+        if (const UnitContainer* made = merged.get()) TryShowNewUnitPanel(made->Type, made->Grade);
+        merge.commit();
+    }
     // The chime climbs with the grade made.
     if (const UnitContainer* made = merged.get(); made && _audioSystem)
         _audioSystem->PlaySoundVariant(AudioType::Other_Merge, true, made->Grade);
@@ -403,7 +418,7 @@ engine::Routine Merger::MergeAnimation(engine::Handle<UnitContainer> unit0, engi
 bool Merger::TryShowNewUnitPanel(UnitType type, int grade) {
     if (grade % 3 != 0 || (type == UnitType::Soldier && grade == 0)) return false;
     const std::string key = PrefsContainer::UnitShowedAsNewKey(type, grade);
-    if (engine::prefs().getInt(key) != 0) return false;
+    if (PrefsContainer::GetInt(key) != 0) return false;
     engine::prefs().setInt(key, 1);
     // The new-unit panel itself belongs to the interface root.
     if (IMergeUI* ui = _uiRoot.get()) ui->ShowNewUnitPanel(type, grade);
@@ -421,9 +436,13 @@ bool Merger::IsCanDestroyUnit() const {
 
 void Merger::DestroyUnitOnCell(Cell& cell) {
     PlaySound(AudioType::Destroying_Unit, true);
+    // The refund and the board without the squad are saved whole or not at all.
+    auto sale = engine::prefs().transaction();
     cell.DestroyUnit();
     _vibrationSystem->VibrateControl(STRONG_VIBRATION, STRONG_VIBRATION);
     _moneySystem->AddMoney(_costGradesCalculationSystem->GetDestroyingUnitCost());
+    SaveCellsConfiguration();
+    sale.commit();
 }
 
 void Merger::CreateDestroyEffect(const glm::vec3& position) {
