@@ -13,6 +13,7 @@
 #include "game/battle/projectiles/projectiles_factory.h"
 #include "game/battle/target_finder.h"
 #include "game/camera/camera_movement.h"
+#include "game/enemies/boss/boss_introduction.h"
 #include "game/flow/army_management_state.h"
 #include "game/flow/auto_battle_state.h"
 #include "game/flow/fail_state.h"
@@ -115,6 +116,16 @@ void LoadLevelState::InitLevel() {
     }
     // The cells mediator.
     _c.uiCellsMediatorSystem.Init(merger);
+    // A boss level's introduction, played shortly after the battle starts.
+    if (auto* introduction = scenes.findObjectOfType<BossIntroduction>()) {
+        introduction->Init(&_c.timeScaleSystem, uiRoot, [ui = engine::Handle<UIRoot>(uiRoot)] {
+            if (BattlePanel* panel = ui ? ui->FindPanel<BattlePanel>() : nullptr) panel->ShowBossFightText();
+        });
+        if (merger)
+            merger->OnBattleStarted.subscribe([intro = engine::Handle<BossIntroduction>(introduction)] {
+                if (intro) intro->StartIntroduction();
+            });
+    }
     // Prices and affordability for the current money.
     if (mergeUI) mergeUI->UpdateMoneyTextValues(_c.moneySystem.CurrentMoney());
     _c.stateMachine.Enter<ArmyManagementState>();
