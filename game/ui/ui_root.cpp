@@ -5,6 +5,7 @@
 #include "game/types/new_unit_data.h"
 #include "game/ui/merge_panel.h"
 #include "game/ui/result_panel.h"
+#include "game/ui/saving_notice.h"
 #include "game/types/payload_data.h"
 
 namespace game {
@@ -40,6 +41,7 @@ void UIRoot::Init(const UISystems& systems) {
         _panelsMap.emplace(panelClass, entry);
     }
     ForwardMergePanelButtons();
+    SavingNotice::AddTo(object());
     EnablePanel(UIPanelType::MergeState, PayloadData(true));
 }
 
