@@ -11,6 +11,7 @@
 
 #include "engine/anim/animator_system.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/content_check.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/nav/navigation.h"
@@ -59,8 +60,7 @@ void addDumpCommand(engine::InputScript& script) {
                       [](const engine::ScriptLine& line) {
                           std::ofstream out(line.args[0]);
                           if (!out)
-                              throw engine::ScriptError("line " + std::to_string(line.lineNumber) +
-                                                        ": cannot write \"" + line.args[0] + "\"");
+                              throw engine::ScriptError("cannot write \"" + line.args[0] + "\"");
                           out << engine::dumpLoadedScenes().dump(2) << '\n';
                           return std::unique_ptr<engine::ScriptAction>();
                       });
@@ -70,8 +70,7 @@ void addScreenshotCommand(engine::InputScript& script, Presentation* presentatio
     script.addCommand("screenshot", {"FILE"}, "save the frame as drawn to FILE (PNG; window mode only)",
                       [presentation](const engine::ScriptLine& line) {
                           if (!presentation)
-                              throw engine::ScriptError("line " + std::to_string(line.lineNumber) +
-                                                        ": screenshot needs a window; run without --headless "
+                              throw engine::ScriptError("screenshot needs a window; run without --headless "
                                                         "(SDL_VIDEODRIVER=offscreen works without a display)");
                           presentation->pendingCaptures.push_back(line.args[0]);
                           return std::unique_ptr<engine::ScriptAction>();
@@ -158,7 +157,13 @@ int runGame(const Options& options) {
 
     engine::Engine engine;
     if (options.seed != 0) engine.random().seed(options.seed);
-    engine::ContentLibrary& content = engine::installContent(engine, engine::contentRoot(options.contentDir));
+    // Content the checker faults is refused with its messages before any of it is loaded.
+    const std::filesystem::path root = engine::contentRoot(options.contentDir);
+    if (const auto issues = engine::checkContent(root); !issues.empty()) {
+        for (const auto& issue : issues) std::fprintf(stderr, "content: %s\n", issue.text().c_str());
+        return fail("cannot start: the content has problems (ironmarch-content check lists them)");
+    }
+    engine::ContentLibrary& content = engine::installContent(engine, root);
 
     // Module order is tick order: the script feeds the input, the interface
     // reads the input, the renderers come last.
