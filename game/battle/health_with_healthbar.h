@@ -21,8 +21,6 @@ public:
     void TakeDamage(float damageAmount, glm::vec3 directionFrom) override;
     float GetCurrentHealth() const override { return _currentHealth; }
 
-    float MaxHealth() const { return _maxHealth; }
-
 private:
     HealthWithHealthbar(IKillable& killableUnit, float maxHealth, WorldHealthBar* healthBar);
 

@@ -25,8 +25,6 @@ public:
     void InitAsPlayer(engine::Animator* animator, UnitType type, int grade);
     void InitAsEnemy(engine::Animator* animator);
 
-    UnitType OverrideUnitType() const { return _overrideUnitType; }
-
 private:
     static void SetUp(engine::Animator& animator, UnitType type);
 

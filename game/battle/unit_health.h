@@ -17,8 +17,6 @@ public:
     void TakeDamage(float damageAmount, glm::vec3 directionFrom) override;
     float GetCurrentHealth() const override { return _currentHealth; }
 
-    float MaxHealth() const { return _maxHealth; }
-
 private:
     IKillable& _killableUnit;
     float _maxHealth;
