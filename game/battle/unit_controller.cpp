@@ -11,6 +11,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/battle/battle_controller_system.h"
 #include "game/battle/battle_warning.h"
@@ -19,6 +20,7 @@
 #include "game/battle/unit_config.h"
 #include "game/battle/unit_config_check.h"
 #include "game/battle/weapon_container.h"
+#include "game/battle/world_health_bar.h"
 #include "game/feedback/vibration_system.h"
 
 namespace game {
@@ -26,6 +28,7 @@ namespace {
 constexpr float LOOK_TURN_SPEED = 1.5f;
 constexpr float DIRECTION_EPSILON = 1e-5f;
 constexpr float DEATH_VIBRATION = 50.f;
+const glm::vec3 HURT_BAR_RAISE{0.f, 0.9f, 0.f};  // above the aiming point, clear of the head
 const glm::vec3 UP(0.f, 1.f, 0.f);
 // The death throw: the killing hit's push and a random tumble, both lifted.
 constexpr float PUSH_MIN = 10.f, PUSH_MAX = 18.f;
@@ -59,7 +62,9 @@ void UnitController::describe(engine::Fields<UnitController>& f) {
              "the body's child animators (a spinning rotor) stop when it dies")
         .add("_isRecreateRigidbodyAtStart", &UnitController::_isRecreateRigidbodyAtStart,
              "the ragdoll's bodies are removed while the unit lives and made again when it dies")
-        .add("_iceEffect", &UnitController::_iceEffect, "the look of the unit while it is frozen");
+        .add("_iceEffect", &UnitController::_iceEffect, "the look of the unit while it is frozen")
+        .add("_hurtBar", &UnitController::_hurtBar,
+             "a small health bar carried above the aiming point from the first wound until death");
 }
 
 UnitController::~UnitController() = default;
@@ -144,6 +149,7 @@ void UnitController::Tick() {
 
 void UnitController::LateTick() {
     if (!_isFreezed && _stateMachine) _stateMachine->LateUpdateState();
+    if (WorldHealthBar* bar = _shownHurtBar.get()) bar->FaceCamera(engine::Camera::main());
 }
 
 IDamagable* UnitController::DamageReceiver() { return _healthContainer.get(); }
@@ -203,7 +209,32 @@ void UnitController::GetDamage(float damage, glm::vec3 directionFrom, bool isSta
         _battleController->DetectDamageOnEmemy(health > 0.f ? static_cast<int>(std::min(damage, health)) : 0);
     }
     if (_healthContainer) _healthContainer->TakeDamage(damage, directionFrom);
+    ShowHurt();
     if (isStartAggro) SetAttacked();
+}
+
+void UnitController::ShowHurt() {
+    if (!_healthContainer || !_hurtBar) return;
+    if (_isDead) {
+        if (WorldHealthBar* bar = _shownHurtBar.get()) engine::Engine::current().destroy(&bar->object());
+        return;
+    }
+    if (_fullHealth <= 0.f) _fullHealth = _healthContainer->GetCurrentHealth();
+    WorldHealthBar* bar = _shownHurtBar.get();
+    if (!bar) {
+        engine::Object* made = engine::Engine::current().instantiate(_hurtBar->root(), &object());
+        made->transform().setPosition(AimingPoint().position() + HURT_BAR_RAISE);
+        bar = made->getComponent<WorldHealthBar>();
+        if (!bar) {
+            WarnOnce(object().path() + ": _hurtBar names a template without a WorldHealthBar; no bar is shown");
+            engine::Engine::current().destroy(made);
+            _hurtBar.reset();
+            return;
+        }
+        bar->Init(engine::Camera::main());
+        _shownHurtBar = bar;
+    }
+    bar->SetFillAmount(_healthContainer->GetCurrentHealth() / _fullHealth);
 }
 
 void UnitController::Kill(glm::vec3 /*direction*/) {

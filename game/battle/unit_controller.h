@@ -42,6 +42,7 @@ class TowerConfig;
 class UnitConfig;
 class VibrationSystem;
 class WeaponContainer;
+class WorldHealthBar;
 
 class UnitController : public ITargettable, public IKillable, public IUnitDataCollector {
     ENGINE_REFLECTED(UnitController)
@@ -129,6 +130,7 @@ protected:
 private:
     engine::Transform& AimingPoint();
     void SetActiveRigidbody(bool value);
+    void ShowHurt();
     void TurnOffAllChildTweens();
     engine::Routine Waiting(float time, std::function<void()> completed);
 
@@ -142,6 +144,9 @@ private:
     bool _isRecreateRigidbodyAtStart = false;
     // Shown on the unit while it is frozen.
     std::shared_ptr<const engine::Prefab> _iceEffect;
+    // A small health bar the unit carries above its aiming point from its
+    // first wound until it dies, so the hurt read at a glance.
+    std::shared_ptr<const engine::Prefab> _hurtBar;
 
     std::vector<engine::Handle<WeaponContainer>> _weaponsInChild;
     std::vector<engine::Handle<engine::Animator>> _childTweens;
@@ -156,6 +161,8 @@ private:
     bool _isFreezed = false;
     bool _isDead = false;
     engine::Handle<engine::Object> _iceLook;
+    engine::Handle<WorldHealthBar> _shownHurtBar;
+    float _fullHealth = 0.f;  // the health model's at Init, for the bar's fraction
     UnitType _type = UnitType::Soldier;
     int _grade = 0;
     int _dividingDamageUnits = 1;

@@ -18,6 +18,10 @@ void WorldHealthBar::Init(const engine::Camera* camera) {
         _hasFullPose = true;
     }
     SetFillAmount(1.f);
+    FaceCamera(camera);
+}
+
+void WorldHealthBar::FaceCamera(const engine::Camera* camera) {
     if (engine::Object* panel = _rotatePanel.get(); panel && camera)
         panel->transform().setForward(camera->transform().forward());
 }

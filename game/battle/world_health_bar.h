@@ -19,6 +19,9 @@ public:
 
     // Full, and facing `camera` (may be null: the panel keeps its pose).
     void Init(const engine::Camera* camera);
+    // Turns the panel to face `camera` again (a bar carried by a turning
+    // unit); null leaves it.
+    void FaceCamera(const engine::Camera* camera);
     // The shown fraction; the value is kept as given (below 0 on the killing
     // hit), the drawn fill stays within the bar.
     void SetFillAmount(float value);
