@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <fstream>
 #include <map>
 #include <string>
@@ -33,11 +34,23 @@ protected:
         const ProgramResult r = runProgram(args);
         ASSERT_EQ(r.exitCode, 0) << r.output;
     }
-    int savedInt(const std::string& key) const {
+    std::string saved(const std::string& key) const {
         SQLite::Database db(data_.file("prefs.db"), SQLite::OPEN_READONLY);
         SQLite::Statement query(db, "select value from prefs where key = ?");
         query.bind(1, key);
-        return query.executeStep() ? std::stoi(query.getColumn(0).getString()) : 0;
+        return query.executeStep() ? query.getColumn(0).getString() : std::string();
+    }
+    int savedInt(const std::string& key) const {
+        const std::string value = saved(key);
+        return value.empty() ? 0 : std::stoi(value);
+    }
+    // The saved squads: cell index to (kind, grade).
+    std::map<int, std::pair<int, int>> savedBoard() const {
+        std::map<int, std::pair<int, int>> board;
+        for (const Json& cell : Json::parse(saved("CELLS_CONFIGURATION_DATA"))["Datas"])
+            if (cell["IsHaveUnit"].get<bool>())
+                board[cell["CellID"].get<int>()] = {cell["Type"].get<int>(), cell["UnitGrade"].get<int>()};
+        return board;
     }
     Json dump(const std::string& name) const {
         std::ifstream in(data_.file(name));
@@ -168,6 +181,46 @@ TEST_F(LevelLoopTest, TheRocketStockChargesOnScaledTimeAndStopsAtFull) {
     play("at 4 press-button BattleButton\nat 4.05 key Space\nat 6 dump " + data_.file("fast.json") + "\nquit\n",
          {"--cheats"});
     EXPECT_EQ(shownRockets(dump("fast.json")), "1");
+}
+
+// Every level once and then the first level of the cycle, each won by an army
+// grown on the board between the battles: developer money, three squads
+// bought and every pair merged, one action per run since a new kind or grade
+// opens the new-unit panel over the board.
+TEST_F(LevelLoopTest, AFreshGameWinsEveryLevelThenWrapsToTheCycleStartWithTheBoardCarriedOver) {
+    constexpr int LAST_SCENE = 12;
+    constexpr int CYCLE_START = 11;
+    play("at 1.5 drag-cell 0 3 0.4\nat 2.5 quit\n");
+    for (int passed = 0; passed <= LAST_SCENE; ++passed) {
+        const int scene = passed < LAST_SCENE ? passed + 1 : CYCLE_START;
+        SCOPED_TRACE("level scene " + std::to_string(scene));
+        if (passed > 0)
+            for (int bought = 0; bought < 3; ++bought)
+                play("at 1.5 hold 1 0.2\nat 2.2 press-button BuyUnitButton\nat 2.6 quit\n");
+        for (auto board = savedBoard();;) {
+            std::optional<std::pair<int, int>> pair;
+            for (auto a = board.begin(); a != board.end() && !pair; ++a)
+                for (auto b = std::next(a); b != board.end() && !pair; ++b)
+                    if (a->second == b->second) pair.emplace(a->first, b->first);
+            if (!pair) break;
+            play("at 1.5 drag-cell " + std::to_string(pair->first) + " " + std::to_string(pair->second) +
+                 " 0.4\nat 3 quit\n");
+            const auto merged = savedBoard();
+            ASSERT_LT(merged.size(), board.size()) << "the merge of cells " << pair->first << " and " << pair->second;
+            board = merged;
+        }
+        const auto army = savedBoard();
+        play("at 1.5 dump " + data_.file("board.json") + "\n"
+             "at 1.6 press-button BattleButton\n"
+             "at 150 dump-battle " + data_.file("end.json") + "\n"
+             "at 152 press-button Button\nat 156 quit\n");
+        EXPECT_EQ(loadedLevel(dump("board.json")), scene);
+        const Json end = dump("end.json");
+        ASSERT_EQ(end["enemyCount"], 0) << "lost with " << army.size() << " squads";
+        EXPECT_EQ(savedInt("LEVELS_PASSED_AMOUNT"), passed + 1);
+        EXPECT_EQ(savedInt("LAST_LEVEL"), scene < LAST_SCENE ? scene + 1 : CYCLE_START);
+        EXPECT_EQ(savedBoard(), army);
+    }
 }
 
 }  // namespace
