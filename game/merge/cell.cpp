@@ -3,6 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/tween.h"
 #include "engine/render/picture_renderer.h"
+#include "game/merge/board_pictures.h"
+#include "game/merge/merger.h"
+#include "game/progress/cost_grades_calculation_system.h"
 
 namespace game {
 namespace {
@@ -14,7 +17,9 @@ void Cell::describe(engine::Fields<Cell>& f) {
     f.add("IsLocked", &Cell::_isLocked, "locked until bought")
         .add("_unitPoint", &Cell::_unitPoint, "where a squad stands; its forward turns the squad")
         .add("_lockedSprite", &Cell::_lockedSprite, "picture of a locked tile")
-        .add("_renderer", &Cell::_renderer, "the tile's picture renderer");
+        .add("_renderer", &Cell::_renderer, "the tile's picture renderer")
+        .add("_nextCellHint", &Cell::_nextCellHint, "shown while the cell button opens this cell next")
+        .add("_nextCellPrice", &Cell::_nextCellPrice, "the hint's price label: the cell button's price");
 }
 
 engine::Object& Cell::Tile() const {
@@ -28,6 +33,7 @@ engine::Transform& Cell::UnitPoint() const {
 }
 
 void Cell::Init() {
+    AddBoardPictures();
     _defaultUnitScale = Tile().transform().localScale();
     if (engine::PictureRenderer* renderer = _renderer.get()) {
         _defaultSprite = renderer->picture;
@@ -92,6 +98,28 @@ void Cell::SetActiveCellVisible(bool value, float timeDelay) {
 
 void Cell::SetColor(const engine::Color& color) {
     if (engine::PictureRenderer* renderer = _renderer.get()) renderer->tint = color;
+}
+
+void Cell::update() { UpdateNextCellHint(); }
+
+bool Cell::IsNextToBuy() const {
+    if (!_isLocked) return false;
+    const Merger* field = object().getComponentInParent<Merger>();
+    if (!field) return false;
+    for (const Cell* cell : field->GetCellsArray())
+        if (cell && cell->IsLocked()) return cell == this;
+    return false;
+}
+
+void Cell::UpdateNextCellHint() {
+    engine::Object* hint = _nextCellHint.get();
+    if (!hint) return;
+    const Merger* field = object().getComponentInParent<Merger>();
+    const CostGradesCalculationSystem* prices = field ? field->CostGrades() : nullptr;
+    const bool show = prices && IsNextToBuy();
+    if (hint->activeSelf() != show) hint->setActive(show);
+    if (!show) return;
+    if (WorldLabel* price = _nextCellPrice.get()) price->SetText(std::to_string(prices->GetNextCellCost()));
 }
 
 ENGINE_REGISTER(Cell)

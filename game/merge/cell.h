@@ -1,6 +1,8 @@
 #pragma once
 // One slot of the merge field: holds at most one squad, may be locked until
-// bought, and animates its tile when unlocked, revealed or hidden.
+// bought, and animates its tile when unlocked, revealed or hidden. A locked
+// cell shows a padlock; the one the cell button opens next also shows the
+// button's price tag.
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -8,6 +10,7 @@
 #include "engine/core/color.h"
 #include "engine/core/object.h"
 #include "game/merge/unit_container.h"
+#include "game/merge/world_label.h"
 
 namespace engine {
 class PictureRenderer;
@@ -39,7 +42,15 @@ public:
     void SetActiveCellVisible(bool value, float timeDelay);
     void SetColor(const engine::Color& color);
 
+protected:
+    void update() override;
+
 private:
+    // Whether the cell button opens this cell next: it is the field's first
+    // locked cell.
+    bool IsNextToBuy() const;
+    void UpdateNextCellHint();
+
     engine::Object& Tile() const;
     engine::Transform& UnitPoint() const;
 
@@ -47,6 +58,8 @@ private:
     engine::Handle<engine::Object> _unitPoint;
     std::string _lockedSprite;
     engine::Handle<engine::PictureRenderer> _renderer;
+    engine::Handle<engine::Object> _nextCellHint;
+    engine::Handle<WorldLabel> _nextCellPrice;
     std::string _defaultSprite;
     glm::vec3 _defaultUnitScale{1.f};
 };

@@ -3,7 +3,7 @@
 namespace game {
 
 void GradesStarsCanvas::describe(engine::Fields<GradesStarsCanvas>& f) {
-    f.add("_layout", &GradesStarsCanvas::_layout, "the star row, turned to face the camera");
+    f.add("_layout", &GradesStarsCanvas::_layout, "the mark, turned to face the camera");
 }
 
 void GradesStarsCanvas::SetLayoutForward(const glm::vec3& forward) {

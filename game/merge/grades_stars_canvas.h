@@ -1,5 +1,6 @@
 #pragma once
-// The row of grade stars above a squad; the stars are authored per template.
+// A squad's grade mark (a badge with the grade's number, authored per squad
+// template). Shown on the board, hidden when the squad goes to battle.
 #include <glm/vec3.hpp>
 
 #include "engine/core/object.h"
@@ -11,7 +12,7 @@ class GradesStarsCanvas : public engine::Component {
 public:
     static void describe(engine::Fields<GradesStarsCanvas>& f);
 
-    // Turns the row so that it faces the way the camera looks.
+    // Turns the mark so that it faces the way the camera looks.
     void SetLayoutForward(const glm::vec3& forward);
 
 private:

@@ -14,6 +14,7 @@
 #include "game/merge/merging_idle_state.h"
 #include "game/merge/particles_container.h"
 #include "game/merge/stop_dragging_state.h"
+#include "game/progress/cost_grades_calculation_system.h"
 
 namespace game {
 
@@ -49,6 +50,10 @@ void MergeDraggingState::Enter(engine::Handle<Cell> cell) {
     PlaceHint(_particles, ParticleType::CurrentDraggingUnit, *dragged);
     if (const Cell* partner = _merger.GetCellCoupleForUnit(*unit))
         PlaceHint(_particles, ParticleType::UnitCanBeMergedWithCurrentDraggingUnit, *partner);
+    // What a sale pays, for the destroy place to show once it opens.
+    if (DestroyingPlace* place = _destroyingPlace.get())
+        if (const CostGradesCalculationSystem* prices = _merger.CostGrades())
+            place->SetRefund(prices->GetDestroyingUnitCostRange());
     if (_vibrationSystem) _vibrationSystem->VibrateControl(LIGHT_VIBRATION, LIGHT_VIBRATION);
     _merger.RaiseStartUnitsDraggingEvent();
 }

@@ -103,6 +103,7 @@ public:
     DestroyingPlace* GetDestroyingPlace() const { return _destroyingPlace.get(); }
     UnitsSavingSystem* SavingSystem() const { return _unitsSavingSystem; }
     VibrationSystem* Vibration() const { return _vibrationSystem; }
+    CostGradesCalculationSystem* CostGrades() const { return _costGradesCalculationSystem; }
 
     // The merge panel's buttons.
     void StartBattle();

@@ -18,7 +18,14 @@ int Price(long long base, long long step, const std::string& counterKey) {
     return static_cast<int>(std::clamp<long long>(price, 0, std::numeric_limits<int>::max()));
 }
 
-int LevelBase() { return engine::engineRef().random().range(85, 100); }
+constexpr int LEVEL_BASE_LOWEST = 85, LEVEL_BASE_END = 100;  // drawn from [lowest, end)
+
+int LevelBase() { return engine::engineRef().random().range(LEVEL_BASE_LOWEST, LEVEL_BASE_END); }
+
+int DestroyingUnitCost(int levelBase) {
+    const int sum = Price(levelBase + 8, 92, PrefsContainer::LEVELS_PASSED_AMOUNT);
+    return static_cast<int>(static_cast<float>(sum) * 0.7f);
+}
 
 void Increment(const std::string& key) {
     const int count = PrefsContainer::GetInt(key);
@@ -55,9 +62,10 @@ int CostGradesCalculationSystem::GetMoneyForCurrentLevel() const {
     return Price(LevelBase() + 100, 92, PrefsContainer::LEVELS_PASSED_AMOUNT);
 }
 
-int CostGradesCalculationSystem::GetDestroyingUnitCost() const {
-    const int sum = Price(LevelBase() + 8, 92, PrefsContainer::LEVELS_PASSED_AMOUNT);
-    return static_cast<int>(static_cast<float>(sum) * 0.7f);
+int CostGradesCalculationSystem::GetDestroyingUnitCost() const { return DestroyingUnitCost(LevelBase()); }
+
+std::pair<int, int> CostGradesCalculationSystem::GetDestroyingUnitCostRange() const {
+    return {DestroyingUnitCost(LEVEL_BASE_LOWEST), DestroyingUnitCost(LEVEL_BASE_END - 1)};
 }
 
 }  // namespace game

@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+
 #include "engine/core/handle.h"
 #include "game/core/i_system.h"
 #include "game/types/i_merge_ui.h"
@@ -28,6 +30,8 @@ public:
     // The refund for destroying a squad: (R + 92 per level passed + 8) x 0.7,
     // in single precision, truncated.
     int GetDestroyingUnitCost() const;
+    // The lowest and the highest refund GetDestroyingUnitCost can give now.
+    std::pair<int, int> GetDestroyingUnitCostRange() const;
 
 private:
     void RefreshMergePanel() const;

@@ -1,6 +1,6 @@
 // The shipped game content: the unit catalogue and its squads (every type and
 // grade present, bodies within the triangle budget, each grade stronger than
-// the one before, stars telling the grade, a spinning rotor) and the level
+// the one before, a badge telling the grade, a spinning rotor) and the level
 // scenes of the build list (camera rig, a 16-cell field, the enemy container).
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "game/merge/cell.h"
 #include "game/merge/merger.h"
 #include "game/merge/unit_container.h"
+#include "game/merge/world_label.h"
 #include "game/types/units_container.h"
 
 namespace {
@@ -77,13 +78,12 @@ TEST_F(ShippedContent, EveryTypeHasTenGradesOfWellFormedSquads) {
             EXPECT_FALSE(container->GetAllUnits().empty());
             for (game::UnitController* body : container->GetAllUnits())
                 EXPECT_LE(triangles(body->object()), kMaxBodyTriangles) << body->object().path();
-            // One to five stars, with a new colour every five grades.
-            auto* stars = squad->getComponentInChildren<game::GradesStarsCanvas>();
-            ASSERT_NE(stars, nullptr);
-            int starCount = 0;
-            for (engine::PictureRenderer* p : stars->object().getComponentsInChildren<engine::PictureRenderer>())
-                if (p->picture == "star") ++starCount;
-            EXPECT_EQ(starCount, g % 5 + 1);
+            // The badge reads the grade, counted from 1.
+            auto* mark = squad->getComponentInChildren<game::GradesStarsCanvas>();
+            ASSERT_NE(mark, nullptr);
+            auto* number = mark->object().getComponentInChildren<game::WorldLabel>();
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->Text(), std::to_string(g + 1));
             EXPECT_TRUE(names.insert(catalogue->GetUnitName(type, g)).second) << "names repeat within a type";
             engine.destroy(squad);
         }
@@ -91,13 +91,13 @@ TEST_F(ShippedContent, EveryTypeHasTenGradesOfWellFormedSquads) {
 }
 
 // A squad is visibly stronger than the one below it: more bodies, or the same
-// number of bigger ones, in another colour and, past five grades, other stars.
+// number of bigger ones, in another colour and, past five grades, another badge.
 TEST_F(ShippedContent, EachGradeLooksStrongerThanTheOneBelow) {
     for (const auto& unit : catalogue->Units) {
         std::size_t lastCount = 0;
         float lastScale = 0.f;
         std::set<const engine::Material*> lastMaterials;
-        engine::Color lastStar;
+        engine::Color lastBadge;
         for (int g = 0; g < static_cast<int>(unit.Grades.size()); ++g) {
             SCOPED_TRACE("type " + std::to_string(static_cast<int>(unit.Type)) + " grade " + std::to_string(g));
             engine::Object* squad = engine.instantiate(unit.Grades[g].UnitPrefab->root());
@@ -113,18 +113,18 @@ TEST_F(ShippedContent, EachGradeLooksStrongerThanTheOneBelow) {
             for (engine::MeshRenderer* r : bodies.front()->object().getComponentsInChildren<engine::MeshRenderer>())
                 materials.insert(r->material.get());
             EXPECT_NE(materials, lastMaterials);
-            const engine::Color star =
+            const engine::Color badge =
                 squad->getComponentInChildren<game::GradesStarsCanvas>()->object()
-                    .findChild("Layout/Star0")->getComponent<engine::PictureRenderer>()->tint;
+                    .findChild("Badge/Disc")->getComponent<engine::PictureRenderer>()->tint;
             if (g % 5 != 0) {
-                EXPECT_EQ(star, lastStar);
+                EXPECT_EQ(badge, lastBadge);
             } else if (g > 0) {
-                EXPECT_NE(star, lastStar);
+                EXPECT_NE(badge, lastBadge);
             }
             lastCount = bodies.size();
             lastScale = scale;
             lastMaterials = materials;
-            lastStar = star;
+            lastBadge = badge;
             engine.destroy(squad);
         }
     }

@@ -17,6 +17,7 @@
 #include "game/merge/merging_idle_state.h"
 #include "game/merge/merging_state_machine.h"
 #include "game/merge/units_merging_state.h"
+#include "game/merge/world_label.h"
 #include "game/progress/prefs_container.h"
 
 namespace game::testing {
@@ -81,6 +82,10 @@ protected:
         placeObject->transform().setPosition(DESTROY_PLACE_POSITION);
         Collider(*placeObject, DESTROY_LAYER, {1.f, 0.2f, 1.f}, false);
         place = placeObject->addComponent<DestroyingPlace>();
+        engine::Object* refund = placeObject->createChild("Refund");
+        refund->addComponent<engine::PictureRenderer>();
+        refundLabel = refund->addComponent<WorldLabel>();
+        SetField(*place, "_refundLabel", engine::Handle<WorldLabel>(refundLabel));
 
         engine::Object* cameraObject = scene.createObject("Camera");
         cameraObject->transform().setPosition({1.5f, 7.f, -4.5f});
@@ -136,6 +141,7 @@ protected:
 
     engine::InputScript* scriptRunner = nullptr;
     DestroyingPlace* place = nullptr;
+    WorldLabel* refundLabel = nullptr;
     int started = 0, stopped = 0, merged = 0;
 };
 
@@ -254,6 +260,8 @@ TEST_F(DragBoardTest, SellingTakesOneOfTwoSquadsWithItsRefundButNeverTheLast) {
           "at 1.5 drag-cell-destroy 3 0.3\n");
     RunUntil(0.1);
     const int moneyBefore = money->CurrentMoney();
+    RunUntil(0.3);
+    EXPECT_EQ(refundLabel->Text(), "+65-74") << "what a sale may pay, shown once the place opens";
     RunUntil(AfterRelease(0.2, 0.3));
     EXPECT_TRUE(In<DestroyUnitState>());
     EXPECT_TRUE(place->IsActivated());
@@ -357,7 +365,7 @@ TEST_F(DragBoardTest, ScriptCommandsNameTheLineOfABadCell) {
         RunUntil(0.2);
         FAIL() << "expected a script error";
     } catch (const engine::ScriptError& e) {
-        EXPECT_NE(std::string(e.what()).find("line 1"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("test.script:1:"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("99"), std::string::npos) << e.what();
     }
 }

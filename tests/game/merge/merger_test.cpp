@@ -7,6 +7,7 @@
 #include "game/merge/i_board_interaction.h"
 #include "game/progress/prefs_container.h"
 #include "game/merge/ui_cells_mediator_system.h"
+#include "game/merge/world_label.h"
 
 namespace game::testing {
 namespace {
@@ -261,6 +262,45 @@ TEST_F(MergerTest, CellPurchaseTakesTheFirstLockedCell) {
     EXPECT_EQ(engine::prefs().getInt(PrefsContainer::CELLS_BOUGHT_AMOUNT), 1);
     ASSERT_TRUE(saving->GetCellsConfigurationData().has_value());
     EXPECT_TRUE((*saving->GetCellsConfigurationData())[6].IsOpen);
+}
+
+// The cell button's price tag stands on the cell the button opens next and
+// moves on with every purchase; open cells and later locked ones show none.
+TEST_F(MergerTest, TheNextCellToBuyCarriesTheCellButtonsPrice) {
+    Merger& field = BuildField(8, 4, {0, 1, 2, 3, 4, 5});
+    std::vector<engine::Object*> hints;
+    std::vector<WorldLabel*> prices;
+    for (int i = 0; i < 8; ++i) {
+        engine::Object* hint = TileOf(i).createChild("NextCellHint");
+        hint->setActive(false);
+        engine::Object* price = hint->createChild("Price");
+        price->addComponent<engine::PictureRenderer>();
+        prices.push_back(price->addComponent<WorldLabel>());
+        hints.push_back(hint);
+        SetField(CellAt(i), "_nextCellHint", engine::Handle<engine::Object>(hint));
+        SetField(CellAt(i), "_nextCellPrice", engine::Handle<WorldLabel>(prices.back()));
+    }
+    auto shown = [&hints] {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < hints.size(); ++i)
+            if (hints[i]->activeSelf()) out.push_back(static_cast<int>(i));
+        return out;
+    };
+    InitField(field);
+    RunFrames(1);
+    EXPECT_EQ(shown(), std::vector<int>{6});
+    EXPECT_EQ(prices[6]->Text(), "300");
+
+    money->AddMoney(300);
+    field.TryBuyNewCell();
+    RunFrames(1);
+    EXPECT_EQ(shown(), std::vector<int>{7});
+    EXPECT_EQ(prices[7]->Text(), "800");
+
+    money->AddMoney(800);
+    field.TryBuyNewCell();
+    RunFrames(1);
+    EXPECT_TRUE(shown().empty()) << "nothing left to buy";
 }
 
 TEST_F(MergerTest, LastCellOfARowRevealsTheNextRowCellByCell) {

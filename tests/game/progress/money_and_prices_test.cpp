@@ -88,11 +88,15 @@ TEST_F(MoneyTest, RewardsAndRefundsDrawFromTheirRangesInSinglePrecision) {
     EXPECT_EQ(*refunds.begin(), 65);
     EXPECT_EQ(*refunds.rbegin(), 74);
     EXPECT_TRUE(refunds.contains(70));
+    // The range the destroy place shows is the one the draws span.
+    EXPECT_EQ(prices.GetDestroyingUnitCostRange(), std::make_pair(65, 74));
 
     store().setInt(PrefsContainer::LEVELS_PASSED_AMOUNT, 10);
     const std::set<int> rewards = draws([&] { return prices.GetMoneyForCurrentLevel(); });
     EXPECT_EQ(*rewards.begin(), 1105);
     EXPECT_EQ(*rewards.rbegin(), 1119);
+    const std::set<int> laterRefunds = draws([&] { return prices.GetDestroyingUnitCost(); });
+    EXPECT_EQ(prices.GetDestroyingUnitCostRange(), std::make_pair(*laterRefunds.begin(), *laterRefunds.rbegin()));
 }
 
 TEST_F(MoneyTest, CountersAndMoneyTheGameCannotUseReadAsNothingAndAreKeptAside) {
