@@ -12,15 +12,17 @@ first snapshot open, so no commit is folded into prefs.db and the write-ahead
 log keeps them all; the state after commit k is prefs.db with the log cut
 after commit k's frame.
 
-Each commit of the reference must be one whole player action (a money grant,
-a purchase with its counter, register and board, a cell purchase, a merge, a
-move, a sale with its refund, a level's result).
+Each commit of the reference must complete one whole player action (a money
+grant, a purchase with its counter, register and board, a cell purchase, a
+merge, a move, a sale with its refund, a level's result); a commit that saves
+only part of one is counted as a half-saved action.
 
 Each kill run is killed at a seeded random moment, half of them right after
 the write-ahead log grows (a commit just landed). Then:
   - the store opens and PRAGMA integrity_check says ok,
   - every saved text that holds JSON parses,
-  - the saved state is the state after one of the reference's commits,
+  - the saved state is a whole state of the reference (before or after one
+    whole action, never between the commits of one),
   - a normal start (--headless --frames 5) exits 0 with nothing on stderr.
 Prints the figures and exits 1 when any kill broke one of these.
 """
@@ -187,7 +189,7 @@ LEVEL_KEYS = {"MONEY_AMOUNT", "LEVELS_PASSED_AMOUNT", "LAST_LEVEL", "RELOAD_SCEN
 
 # ---- one kill --------------------------------------------------------------------
 
-def kill_once(game, base, script, work, index, rng_seed, duration, states):
+def kill_once(game, base, script, work, index, rng_seed, duration, states, whole_states):
     rng = random.Random(rng_seed)
     data = os.path.join(work, f"kill{index}")
     shutil.copytree(base, data)
@@ -225,8 +227,9 @@ def kill_once(game, base, script, work, index, rng_seed, duration, states):
                     json.loads(value)
                 except ValueError as e:
                     problems.append(("text", f"{key}: {e}"))
-        if state not in states:
-            problems.append(("half-saved", "the state is none of the reference's whole states"))
+        if state not in whole_states:
+            seen = "a state between two commits of one action" if state in states else "none of the reference's states"
+            problems.append(("half-saved", seen))
     except sqlite3.DatabaseError as e:
         problems.append(("damaged", str(e)))
     start = subprocess.run(run_game(game, data, frames=5), capture_output=True, text=True)
@@ -252,21 +255,27 @@ def main():
             f.write(PLAY_SCRIPT)
         base = fresh_store(args.game, work)
         states, duration = reference_states(args.game, base, script, work)
-        actions = [classify(states[i], states[i + 1]) for i in range(len(states) - 1)]
-        split = [i + 1 for i, action in enumerate(actions) if action is None]
-        tally = {}
-        for action in actions:
-            tally[action or "half action"] = tally.get(action or "half action", 0) + 1
-        print(f"reference: {len(actions)} commits in {duration:.1f} s: " +
+        # A state is whole when the commits since the last whole state make
+        # one player action; the commits in between save part of one.
+        whole, last, split, tally = [states[0]], states[0], [], {}
+        for i, state in enumerate(states[1:], start=1):
+            action = classify(last, state)
+            if action is None:
+                split.append(i)
+                continue
+            whole.append(state)
+            last = state
+            tally[action] = tally.get(action, 0) + 1
+        print(f"reference: {len(states) - 1} commits in {duration:.1f} s: " +
               ", ".join(f"{n} {name}" for name, n in sorted(tally.items())))
         for i in split:
             changed = sorted({k for k, _, _ in set(states[i]) ^ set(states[i - 1])})
-            print(f"  commit {i} is no whole action; it changes {', '.join(changed)}")
+            print(f"  commit {i} saves part of an action; it changes {', '.join(changed)}")
 
         rng = random.Random(args.seed)
         seeds = [rng.getrandbits(32) for _ in range(args.kills)]
         with ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            results = list(pool.map(lambda i: kill_once(args.game, base, script, work, i, seeds[i], duration, states),
+            results = list(pool.map(lambda i: kill_once(args.game, base, script, work, i, seeds[i], duration, states, whole),
                                     range(args.kills)))
         counts = {"damaged": 0, "text": 0, "half-saved": 0, "start": 0}
         for index, (_, problems) in enumerate(results):
