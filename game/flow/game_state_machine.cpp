@@ -28,7 +28,8 @@ GameStateMachine::GameStateMachine(ICoroutineSystem& coroutineSystem, engine::Ha
         *this, systems.Get<LevelsLoadingSystem>(), systems.Get<VibrationSystem>(), std::move(assets),
         systems.Get<MoneySystem>(), coroutineSystem,
         systems.Get<TimeScaleSystem>(), systems.Get<UnitsSavingSystem>(), systems.Get<BattleControllerSystem>(),
-        curtain, systems.Get<CostGradesCalculationSystem>(), systems.Get<UICellsMediatorSystem>()}));
+        curtain, systems.Get<CostGradesCalculationSystem>(), systems.Get<AudioSystem>(),
+        systems.Get<UICellsMediatorSystem>()}));
     AnalyticsSystem& analytics = systems.Get<AnalyticsSystem>();
     AudioSystem& audio = systems.Get<AudioSystem>();
     AddState(std::make_unique<ArmyManagementState>(curtain, systems.Get<VibrationSystem>(), systems.Get<MoneySystem>(),

@@ -13,6 +13,7 @@
 #include "game/battle/projectiles/projectiles_factory.h"
 #include "game/battle/target_finder.h"
 #include "game/camera/camera_movement.h"
+#include "game/feedback/audio_system.h"
 #include "game/enemies/boss/boss_introduction.h"
 #include "game/flow/army_management_state.h"
 #include "game/flow/auto_battle_state.h"
@@ -55,7 +56,7 @@ void LoadLevelState::InitLevel() {
     if (_c.assets.projectilesContainer) _c.assets.projectilesContainer->Init();
     _targetFinder = std::make_unique<TargetFinder>();
     _projectilesFactory = std::make_unique<ProjectilesFactory>();
-    _projectilesFactory->Init(_c.assets.projectilesContainer, _targetFinder.get(), nullptr);
+    _projectilesFactory->Init(_c.assets.projectilesContainer, _targetFinder.get(), &_c.audioSystem);
     // The camera rig.
     CameraMovement* cameraMovement = scenes.findObjectOfType<CameraMovement>();
     if (cameraMovement) cameraMovement->Init();
@@ -83,6 +84,8 @@ void LoadLevelState::InitLevel() {
         systems.costGradesCalculationSystem = &_c.costGradesCalculationSystem;
         systems.globalStateMachine = &_c.stateMachine;
         systems.uiCellsMediatorSystem = &_c.uiCellsMediatorSystem;
+        systems.sounds = &_c.audioSystem;
+        systems.audioSystem = &_c.audioSystem;
         systems.loadLevel = [&machine = _c.stateMachine](LevelLoadType loadType) {
             machine.Enter<LoadLevelState>(loadType);
         };
@@ -110,7 +113,7 @@ void LoadLevelState::InitLevel() {
         merger->Init(mergeUI, _unitsFactory.get(), _c.assets.unitsContainer, cameraMovement, &_c.moneySystem,
                      &_c.costGradesCalculationSystem, &_c.unitsSavingSystem, &_c.vibrationSystem,
                      [&machine](UnitContainerList squads) { machine.Enter<AutoBattleState>(std::move(squads)); },
-                     nullptr);
+                     &_c.audioSystem);
     } else {
         std::fprintf(stderr, "error: scene \"%s\" has no Merger; the level has no board\n", sceneName.c_str());
     }
@@ -141,12 +144,12 @@ AbilityData* LoadLevelState::InitRocketAbility(UIRoot* uiRoot, CameraMovement* c
     BattlePanel* battlePanel = uiRoot ? uiRoot->FindPanel<BattlePanel>() : nullptr;
     _rocketAbility = std::make_unique<RocketAbility>();
     _abilityTimer = std::make_unique<AbilityTimer>(battlePanel ? battlePanel->GetAbilityView() : nullptr, *config,
-                                                   nullptr, _c.coroutineSystem);
+                                                   &_c.audioSystem, _c.coroutineSystem);
     engine::Camera* camera = cameraMovement ? cameraMovement->Camera() : engine::Camera::main();
     _abilityRaycaster = std::make_unique<AbilityRaycaster>(static_cast<engine::LayerMask>(config->MaskRaycaster),
                                                            *_rocketAbility, *_abilityTimer, camera);
     _rocketAbility->Init(config, _c.coroutineSystem, *_targetFinder, &_c.vibrationSystem, *_abilityTimer,
-                         *_abilityRaycaster, nullptr);
+                         *_abilityRaycaster, &_c.audioSystem);
     _abilityData = std::make_unique<AbilityData>(config, *_abilityTimer, *_abilityRaycaster);
     return _abilityData.get();
 }

@@ -16,6 +16,7 @@ namespace game {
 class AbilityData;
 class AbilityRaycaster;
 class AbilityTimer;
+class AudioSystem;
 class BattleControllerSystem;
 class CameraMovement;
 class CostGradesCalculationSystem;
@@ -48,6 +49,7 @@ public:
         BattleControllerSystem& battleControllerSystem;
         engine::Handle<Curtain> curtain;
         CostGradesCalculationSystem& costGradesCalculationSystem;
+        AudioSystem& audioSystem;
         UICellsMediatorSystem& uiCellsMediatorSystem;
     };
 
