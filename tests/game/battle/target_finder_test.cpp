@@ -275,7 +275,7 @@ TEST_F(TargetFinderTest, RandomBattlesAnswerAsTheListWalkDoes) {
         auto lattice = [&](int half) { return static_cast<float>(pick(2 * half + 1) - half); };
 
         TargettableList sides[2];
-        std::vector<FakeParticipant*> everyone;
+        std::vector<FakeParticipant*> everyone;  // the living
         auto somewhere = [&]() -> glm::vec3 {
             if (!everyone.empty() && chance(0.1f)) {  // on top of, above or below someone
                 const glm::vec3 at = everyone[static_cast<std::size_t>(pick(static_cast<int>(everyone.size())))]->aim->position();
@@ -297,13 +297,7 @@ TEST_F(TargetFinderTest, RandomBattlesAnswerAsTheListWalkDoes) {
         TargetFinder finder;
         finder.Init(players, enemies);
 
-        auto anyLiving = [&]() -> FakeParticipant* {
-            for (int tries = 0; tries < 8 && !everyone.empty(); ++tries)
-                if (FakeParticipant* p = everyone[static_cast<std::size_t>(pick(static_cast<int>(everyone.size())))];
-                    engine::Handle<FakeParticipant>(p).alive() && !p->object().isDestroying())
-                    return p;
-            return nullptr;
-        };
+        auto anyLiving = [&] { return everyone.begin() + pick(static_cast<int>(everyone.size())); };
         auto move = [&](FakeParticipant& p) {
             switch (pick(4)) {
                 case 0: p.transform().translate({uniform(-1.f, 1.f), 0.f, uniform(-1.f, 1.f)}); break;
@@ -325,10 +319,13 @@ TEST_F(TargetFinderTest, RandomBattlesAnswerAsTheListWalkDoes) {
 
         for (int frame = 0; frame < 12; ++frame) {
             for (FakeParticipant* p : everyone)
-                if (engine::Handle<FakeParticipant>(p).alive() && chance(0.7f)) move(*p);
-            for (int deaths = pick(3); deaths > 0; --deaths)
-                if (FakeParticipant* p = anyLiving()) engine.destroy(&p->object());  // stays in its list, dead
-            std::erase_if(everyone, [](FakeParticipant* p) { return !engine::Handle<FakeParticipant>(p).alive(); });
+                if (chance(0.7f)) move(*p);
+            // Gone at once outside a frame; it stays in its list, dead.
+            for (int deaths = pick(3); deaths > 0 && !everyone.empty(); --deaths) {
+                const auto victim = anyLiving();
+                engine.destroy(&(*victim)->object());
+                everyone.erase(victim);
+            }
 
             InFrame([&] {
                 for (int q = 0; q < 60; ++q) {
@@ -338,7 +335,7 @@ TEST_F(TargetFinderTest, RandomBattlesAnswerAsTheListWalkDoes) {
                         TargettableList& side = chance(0.5f) ? players : enemies;
                         if (!side.empty()) side.erase(side.begin() + pick(static_cast<int>(side.size())));
                     } else if (roll == 1) {
-                        if (FakeParticipant* p = anyLiving()) move(*p);
+                        if (!everyone.empty()) move(**anyLiving());
                     } else {
                         const TeamIndex team = chance(0.5f) ? TeamIndex::Player : TeamIndex::Enemy;
                         glm::vec3 from = somewhere();
