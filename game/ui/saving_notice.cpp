@@ -10,9 +10,12 @@
 namespace game {
 
 namespace {
-constexpr float STRIP_HEIGHT = 190.f;  // canvas units, at the top edge
+constexpr float STRIP_HEIGHT = 190.f;  // canvas units
+// Below the money counter and the level progress, above the board.
+constexpr float STRIP_TOP = 340.f;
 constexpr float TEXT_MARGIN = 40.f;
 constexpr float TEXT_SIZE = 38.f;
+constexpr float TEXT_OUTLINE = 2.f;
 const engine::Color STRIP_COLOR{0.55f, 0.08f, 0.06f, 0.92f};
 
 // The message with each sentence and clause on a line of its own, so it fits
@@ -28,7 +31,11 @@ ENGINE_REGISTER(SavingNotice)
 
 SavingNotice& SavingNotice::AddTo(engine::Object& interfaceRoot) {
     engine::Object* holder = interfaceRoot.createChild("SavingNotice");
-    holder->addComponent<engine::RectTransform>();
+    // The whole interface, so the strip can span its top edge.
+    auto* holderRect = holder->addComponent<engine::RectTransform>();
+    holderRect->anchorMin = {0.f, 0.f};
+    holderRect->anchorMax = {1.f, 1.f};
+    holderRect->size = {0.f, 0.f};
     auto* notice = holder->addComponent<SavingNotice>();
 
     engine::Object* strip = holder->createChild("Strip");
@@ -37,6 +44,7 @@ SavingNotice& SavingNotice::AddTo(engine::Object& interfaceRoot) {
     stripRect->anchorMax = {1.f, 1.f};
     stripRect->pivot = {0.5f, 1.f};
     stripRect->size = {0.f, STRIP_HEIGHT};
+    stripRect->position = {0.f, -STRIP_TOP};
     auto* backdrop = strip->addComponent<engine::Image>();
     backdrop->color = STRIP_COLOR;
     backdrop->touchTarget = false;
@@ -49,6 +57,7 @@ SavingNotice& SavingNotice::AddTo(engine::Object& interfaceRoot) {
     auto* text = words->addComponent<engine::Text>();
     text->text = InLines(engine::PrefsStore::kSavingFailedMessage);
     text->fontSize = TEXT_SIZE;
+    text->outlineWidth = TEXT_OUTLINE;
 
     notice->_strip = strip;
     strip->setActive(false);

@@ -1,5 +1,5 @@
 #pragma once
-// A strip across the top of the interface telling the player, in plain
+// A strip across the interface, below its top row, telling the player, in plain
 // words, that progress cannot be saved right now. It appears when the store
 // raises savingStopped (once per streak of failed writes) and goes when it
 // raises savingResumed; play goes on beneath it, and it takes no touches.
