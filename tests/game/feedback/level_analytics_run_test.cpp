@@ -1,7 +1,8 @@
-// The level analytics of a real run: the game program, headless, plays a
+// The level analytics of real runs: the game program, headless, plays a
 // build of two levels of its own (one an army of two soldiers wins, one it
 // loses) over the shipped content, driven by an input script, and the two
-// files in the data folder hold exactly the reports of both levels in order.
+// files in the data folder hold exactly the reports of both levels in order;
+// a level opened on its own (--level) is the one reported.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -55,6 +56,22 @@ TEST(LevelAnalyticsRunTest, AWonAndALostLevelReportTheirStartBattleAndResultInOr
         R"({"event":"level_start:2:complete"})", R"({"event":"level:2:complete"})",
     };
     EXPECT_EQ(LinesOf(data.file("analytics-design.jsonl")), design);
+}
+
+TEST(LevelAnalyticsRunTest, ALevelOpenedOnItsOwnIsTheOneTheGameIsBuiltAround) {
+    TempDir data;
+    TempDir content;
+    testing::MakeTwoLevelContent(content.path());
+    const ProgramResult run = runProgram({"--headless", "--content", content.path(), "--data-dir", data.path(),
+                                          "--level", "2", "--frames", "180"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(LinesOf(data.file("analytics-events.jsonl")),
+              std::vector<std::string>{R"({"name":"level","parameters":{"levelID":2,"state":"start"}})"})
+        << "level 2 opened alone restarts through the start-up scene, which loads it once";
+
+    const ProgramResult outside = runProgram({"--headless", "--data-dir", data.path(), "--level", "40"});
+    EXPECT_EQ(outside.exitCode, 1);
+    EXPECT_NE(outside.output.find("--level 40: the build list has levels 1 to"), std::string::npos) << outside.output;
 }
 
 }  // namespace

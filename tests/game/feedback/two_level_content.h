@@ -18,7 +18,11 @@ inline void MakeTwoLevelContent(const std::filesystem::path& dir) {
     fs::create_directories(dir / "scenes");
     for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
         const std::string name = entry.path().filename().string();
-        if (name != "scenes.json" && name != "scenes") fs::create_symlink(entry.path(), dir / name);
+        if (name == "scenes.json" || name == "scenes") continue;
+        // Folders are linked; files at the top are copied, as the content
+        // check places a linked file by where it really lives.
+        if (entry.is_directory()) fs::create_directory_symlink(entry.path(), dir / name);
+        else fs::copy_file(entry.path(), dir / name);
     }
     fs::copy_file(fixture / "scenes.json", dir / "scenes.json");
     fs::copy_file(shipped / "scenes/preloader.json", dir / "scenes/preloader.json");
