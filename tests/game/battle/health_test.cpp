@@ -46,7 +46,9 @@ TEST(HealthTest, ASquadBodyHoldsItsShareAndDiesOnceWhenItRunsOut) {
         for (float hit : c.hits) health.TakeDamage(hit, {0.f, 0.f, 2.f});
         EXPECT_NEAR(health.GetCurrentHealth(), c.healthLeft, 1e-4f);
         ASSERT_EQ(unit.kills.size(), c.dead ? 1u : 0u);
-        if (c.dead) EXPECT_EQ(unit.kills[0], glm::vec3(0.f, 0.f, 2.f)) << "the killing hit's direction";
+        if (c.dead) {
+            EXPECT_EQ(unit.kills[0], glm::vec3(0.f, 0.f, 2.f)) << "the killing hit's direction";
+        }
     }
 }
 
