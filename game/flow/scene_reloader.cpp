@@ -16,6 +16,9 @@ SceneReloader::~SceneReloader() = default;
 void SceneReloader::describe(engine::Fields<SceneReloader>& f) { f.base<engine::Component>(); }
 
 void SceneReloader::start() {
+    // A program without a preference store (a tool looking at the scene) has
+    // no current level to record and no game to start.
+    if (!engine::prefsOpen()) return;
     _levelsLoadingSystem = std::make_unique<LevelsLoadingSystem>(*this);
     engine::PrefsStore& store = engine::prefs();
     if (PrefsContainer::GetInt(PrefsContainer::DONT_SET_THIS_LEVEL) == 1) {

@@ -6,7 +6,7 @@
 // a level the game loaded itself it does nothing. With "DONT_SET_THIS_LEVEL"
 // at 1 it clears the flag and restarts without storing its level, once.
 // It acts before the level's first frame, so the scene it replaces has
-// finished loading.
+// finished loading, and only in a program with a preference store.
 #include <memory>
 
 #include "engine/core/object.h"
