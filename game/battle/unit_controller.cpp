@@ -9,6 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
 #include "engine/render/camera.h"
@@ -265,6 +266,12 @@ void UnitController::SetActiveRigidbody(bool value) {
             }
         } else if (engine::RigidBody* body = _childRigidbodies[i].get()) {
             body->setKinematic(!value);
+            // While the unit lives its parts move with the animation every
+            // frame and nothing collides with them: they stay out of the
+            // physics world, which would otherwise resync every one of them.
+            body->setEnabled(value);
+            for (engine::Collider* collider : body->object().getComponents<engine::Collider>())
+                collider->setEnabled(value);
         }
     }
 }
