@@ -91,8 +91,9 @@ engine::AudioSource* AudioContainer::MakeSource(const std::string& name) {
     made->setName(name);
     if (auto* source = made->getComponent<engine::AudioSource>()) return source;
     if (_defaultSoundSource)
-        std::fprintf(stderr, "warning: audio container \"%s\": _defaultSoundSource %s has no AudioSource; a plain one is used\n",
-                     object().path().c_str(), _defaultSoundSource->path().c_str());
+        std::fprintf(
+            stderr, "warning: audio container \"%s\": _defaultSoundSource %s has no AudioSource; a plain one is used\n",
+            object().path().c_str(), _defaultSoundSource->path().c_str());
     return made->addComponent<engine::AudioSource>();
 }
 

@@ -32,7 +32,9 @@ void SceneReloader::start() {
     _levelsLoadingSystem->LoadPreloader();
 }
 
-engine::RoutineHandle SceneReloader::StartCoroutine(engine::Routine routine) { return startRoutine(std::move(routine)); }
+engine::RoutineHandle SceneReloader::StartCoroutine(engine::Routine routine) {
+    return startRoutine(std::move(routine));
+}
 
 void SceneReloader::StopCoroutine(const engine::RoutineHandle& handle) { stopRoutine(handle); }
 

@@ -16,7 +16,9 @@ void TestPreloader::start() {
     _levelsLoadingSystem->LoadLastLevel();
 }
 
-engine::RoutineHandle TestPreloader::StartCoroutine(engine::Routine routine) { return startRoutine(std::move(routine)); }
+engine::RoutineHandle TestPreloader::StartCoroutine(engine::Routine routine) {
+    return startRoutine(std::move(routine));
+}
 
 void TestPreloader::StopCoroutine(const engine::RoutineHandle& handle) { stopRoutine(handle); }
 

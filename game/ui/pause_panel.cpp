@@ -44,24 +44,28 @@ void PausePanel::describe(engine::Fields<PausePanel>& f) {
 }
 
 void PausePanel::LocalInit() {
-    if (engine::Image* background = _background.get()) _defaultBackgroundAlpha = Extensions::GetTransparency(*background);
+    if (engine::Image* background = _background.get())
+        _defaultBackgroundAlpha = Extensions::GetTransparency(*background);
     engine::CanvasGroup* group = object().getComponent<engine::CanvasGroup>();
     _canvasGroup = group ? group : object().addComponent<engine::CanvasGroup>();
     if (engine::RectTransform* body = _panel.get()) _panelPosition = body->position;
 
-    engine::Handle<PausePanel> self(this);
+    // A switch's handler with its end value, for as long as the panel exists.
+    auto toggled = [self = engine::Handle<PausePanel>(this)](void (PausePanel::*handler)(bool), bool endValue) {
+        return [self, handler, endValue] {
+            if (PausePanel* panel = self.get()) (panel->*handler)(endValue);
+        };
+    };
     OnPanelClick(_vibroToggleButtonButton, *this, [](PausePanel& p) { p._vibroTogglePanel->Toggle(); });
-    _vibroTogglePanel = std::make_unique<TogglePanel>(
-        _vibroToggleButtonImage.get(), _onVibroToggle, _offVibroToggle,
-        [self] { if (PausePanel* p = self.get()) p->OnVibroButtonToggled(true); },
-        [self] { if (PausePanel* p = self.get()) p->OnVibroButtonToggled(false); },
-        _vibrationSystem ? _vibrationSystem->IsVibrationActive() : false);
+    _vibroTogglePanel = std::make_unique<TogglePanel>(_vibroToggleButtonImage.get(), _onVibroToggle, _offVibroToggle,
+                                                      toggled(&PausePanel::OnVibroButtonToggled, true),
+                                                      toggled(&PausePanel::OnVibroButtonToggled, false),
+                                                      _vibrationSystem ? _vibrationSystem->IsVibrationActive() : false);
     OnPanelClick(_audioToggleButtonButton, *this, [](PausePanel& p) { p._audioTogglePanel->Toggle(); });
-    _audioTogglePanel = std::make_unique<TogglePanel>(
-        _audioToggleButtonImage.get(), _onAudioToggle, _offAudioToggle,
-        [self] { if (PausePanel* p = self.get()) p->OnAudioButtonToggled(true); },
-        [self] { if (PausePanel* p = self.get()) p->OnAudioButtonToggled(false); },
-        _audioSystem ? _audioSystem->IsUseAudio() : false);
+    _audioTogglePanel = std::make_unique<TogglePanel>(_audioToggleButtonImage.get(), _onAudioToggle, _offAudioToggle,
+                                                      toggled(&PausePanel::OnAudioButtonToggled, true),
+                                                      toggled(&PausePanel::OnAudioButtonToggled, false),
+                                                      _audioSystem ? _audioSystem->IsUseAudio() : false);
     OnPanelClick(_continueButton, *this, [](PausePanel& p) { p.Continue(); });
     OnPanelClick(_restartButton, *this, [](PausePanel& p) { p.Restart(); });
     OnPanelClick(_cheatsButtonActivator, *this, [](PausePanel& p) { p.CheatsButtonPressed(); });

@@ -4,7 +4,10 @@ namespace game {
 
 TogglePanel::TogglePanel(engine::Image* toggleImage, std::string onSprite, std::string offSprite,
                          std::function<void()> onCallback, std::function<void()> offCallback, bool startValue)
-    : _toggleImage(toggleImage), _onSprite(std::move(onSprite)), _offSprite(std::move(offSprite)), _isActive(startValue) {
+    : _toggleImage(toggleImage),
+      _onSprite(std::move(onSprite)),
+      _offSprite(std::move(offSprite)),
+      _isActive(startValue) {
     if (onCallback) OnToggledTrue.subscribe(std::move(onCallback));
     if (offCallback) OnToggledFalse.subscribe(std::move(offCallback));
     ShowState();

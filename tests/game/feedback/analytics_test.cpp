@@ -31,9 +31,8 @@ std::vector<std::string> LinesOf(const fs::path& file) {
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("analytics_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("analytics_test_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -65,9 +64,8 @@ TEST_F(AnalyticsTest, ALostLevelAndItsRestartGiveTheseLinesInOrder) {
     EXPECT_EQ(LinesOf(dir / "analytics-events.jsonl").back(),
               R"({"name":"level_finish","parameters":{"level_number":5,"result":"win"}})");
     const std::vector<std::string> design = {
-        R"({"event":"level:4:start"})",   R"({"event":"level_start:4:complete"})",
-        R"({"event":"level:4:complete"})", R"({"event":"level:4:start"})",
-        R"({"event":"level:5:complete"})",
+        R"({"event":"level:4:start"})", R"({"event":"level_start:4:complete"})", R"({"event":"level:4:complete"})",
+        R"({"event":"level:4:start"})", R"({"event":"level:5:complete"})",
     };
     EXPECT_EQ(LinesOf(dir / "analytics-design.jsonl"), design);
 

@@ -37,8 +37,8 @@ TEST(LevelAnalyticsRunTest, AWonAndALostLevelReportTheirStartBattleAndResultInOr
                "at 18 press-button Button\n"
                "at 23 press-button BattleButton\n"
                "at 38 quit\n");
-    const ProgramResult run = runProgram({"--headless", "--content", content.path(), "--data-dir",
-                                          data.path(), "--input-script", data.file("play.script")});
+    const ProgramResult run = runProgram({"--headless", "--content", content.path(), "--data-dir", data.path(),
+                                          "--input-script", data.file("play.script")});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const std::vector<std::string> events = {
@@ -51,9 +51,8 @@ TEST(LevelAnalyticsRunTest, AWonAndALostLevelReportTheirStartBattleAndResultInOr
     };
     EXPECT_EQ(LinesOf(data.file("analytics-events.jsonl")), events) << run.output;
     const std::vector<std::string> design = {
-        R"({"event":"level:1:start"})",    R"({"event":"level_start:1:complete"})",
-        R"({"event":"level:1:complete"})", R"({"event":"level:2:start"})",
-        R"({"event":"level_start:2:complete"})", R"({"event":"level:2:complete"})",
+        R"({"event":"level:1:start"})", R"({"event":"level_start:1:complete"})", R"({"event":"level:1:complete"})",
+        R"({"event":"level:2:start"})", R"({"event":"level_start:2:complete"})", R"({"event":"level:2:complete"})",
     };
     EXPECT_EQ(LinesOf(data.file("analytics-design.jsonl")), design);
 }
@@ -62,8 +61,8 @@ TEST(LevelAnalyticsRunTest, ALevelOpenedOnItsOwnIsTheOneTheGameIsBuiltAround) {
     TempDir data;
     TempDir content;
     testing::MakeTwoLevelContent(content.path());
-    const ProgramResult run = runProgram({"--headless", "--content", content.path(), "--data-dir", data.path(),
-                                          "--level", "2", "--frames", "180"});
+    const ProgramResult run = runProgram(
+        {"--headless", "--content", content.path(), "--data-dir", data.path(), "--level", "2", "--frames", "180"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(LinesOf(data.file("analytics-events.jsonl")),
               std::vector<std::string>{R"({"name":"level","parameters":{"levelID":2,"state":"start"}})"})

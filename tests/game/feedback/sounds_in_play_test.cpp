@@ -47,8 +47,8 @@ protected:
 
     void Start(const std::string& script) {
         auto input = std::make_unique<engine::Input>();
-        script_ = engine_.addModule(
-            std::make_unique<engine::InputScript>(*input, engine::parseInputScript(script, "play.script"), "play.script"));
+        script_ = engine_.addModule(std::make_unique<engine::InputScript>(
+            *input, engine::parseInputScript(script, "play.script"), "play.script"));
         AddBoardScriptCommands(*script_, *input);
         AddBattleScriptCommands(*script_);
         script_->validate();
@@ -85,15 +85,16 @@ protected:
 };
 
 TEST_F(SoundsInPlayTest, EachActionAsksForItsClipAndEachPhaseHasItsMusic) {
-    Start("at 1.5 drag-cell 0 3 0.4\n"           // the two first soldiers merge
-          "at 3.5 key 1\n"                       // money for the purchases
-          "at 3.6 key B\n"
-          "at 3.8 key B\n"
-          "at 4.2 drag-cell-destroy 3 0.4\n"     // the merged squad is sold
-          "at 5.5 press-button BattleButton\n"   // won at about 10 s, the win panel 3 s later
-          "at 24 press-button Button\n"          // the next level
-          "at 29 press-button BattleButton\n"    // lost at about 47 s, the lose panel 3 s later
-          "at 53 quit\n");
+    Start(
+        "at 1.5 drag-cell 0 3 0.4\n"  // the two first soldiers merge
+        "at 3.5 key 1\n"              // money for the purchases
+        "at 3.6 key B\n"
+        "at 3.8 key B\n"
+        "at 4.2 drag-cell-destroy 3 0.4\n"    // the merged squad is sold
+        "at 5.5 press-button BattleButton\n"  // won at about 10 s, the win panel 3 s later
+        "at 24 press-button Button\n"         // the next level
+        "at 29 press-button BattleButton\n"   // lost at about 47 s, the lose panel 3 s later
+        "at 53 quit\n");
     PlayUntil(3.4);
     EXPECT_EQ(Music(), "music_merge") << "the board phase";
     EXPECT_EQ(LastClip(AudioType::Other_Merge), "other_merge_1") << "the chime of the grade made";
@@ -116,7 +117,8 @@ TEST_F(SoundsInPlayTest, EachActionAsksForItsClipAndEachPhaseHasItsMusic) {
         ++shootingTypes;
         std::string expected;
         for (const auto& [type, name] : enumNames(AudioType{}))
-            if (type == shot) for (const char* c = name; *c; ++c) expected += static_cast<char>(std::tolower(*c));
+            if (type == shot)
+                for (const char* c = name; *c; ++c) expected += static_cast<char>(std::tolower(*c));
         EXPECT_EQ(LastClip(shot), expected);
     }
     EXPECT_GT(shootingTypes, 0) << "the squads' shots";

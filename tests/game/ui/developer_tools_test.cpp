@@ -29,7 +29,8 @@ class StartUpTest : public ::testing::Test {
 protected:
     StartUpTest() {
         const char* source = std::getenv("IRONMARCH_SOURCE_DIR");
-        engine::installContent(engine_, std::filesystem::path(source ? source : ".") / "tests/game/ui/fixtures/start_up");
+        engine::installContent(engine_,
+                               std::filesystem::path(source ? source : ".") / "tests/game/ui/fixtures/start_up");
     }
     int ActiveScene() { return engine_.scenes().activeScene().buildIndex(); }
     void RunFrames(int count) {
@@ -70,7 +71,8 @@ TEST_F(StartUpTest, TestPreloaderLoadsTheStoredLevelWithItsSceneryBatched) {
     engine::Object* scenery = engine_.scenes().find("Scenery");
     ASSERT_NE(scenery, nullptr);
     int drawn = 0;
-    for (engine::MeshRenderer* renderer : scenery->getComponentsInChildren<engine::MeshRenderer>()) drawn += renderer->enabled();
+    for (engine::MeshRenderer* renderer : scenery->getComponentsInChildren<engine::MeshRenderer>())
+        drawn += renderer->enabled();
     EXPECT_EQ(drawn, 1) << "the two rocks are drawn as one batch";
     EXPECT_NE(scenery->findChild("StaticBatch"), nullptr);
     EXPECT_FALSE(Store().hasKey(PrefsContainer::LAST_LEVEL)) << "the level is only read";

@@ -16,6 +16,7 @@
 #include "engine/platform/prefs/prefs_store.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_input.h"
+#include "engine/ui/ui_renderer.h"
 #include "game/core/time_scale_system.h"
 #include "game/feedback/audio_container.h"
 #include "game/feedback/audio_system.h"
@@ -26,7 +27,6 @@
 #include "game/ui/extensions.h"
 #include "game/ui/keyboard_cheats.h"
 #include "game/ui/pause_panel.h"
-#include "engine/ui/ui_renderer.h"
 #include "tests/support/offscreen_gl.h"
 #include "ui_fixture.h"
 

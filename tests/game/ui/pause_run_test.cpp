@@ -63,29 +63,40 @@ protected:
 };
 
 TEST_F(PauseRunTest, PausedTheBattleStandsStillAndContinueLetsItGoOn) {
-    Play("at 1.5 press-button BattleButton\n"
-         "at 4 press-button PauseButton\n"
-         "at 4.2 dump-battle " + data_.file("paused0.json") + "\n"
-         "at 7 dump-battle " + data_.file("paused1.json") + "\n"
-         "at 7 press-button Continue\n"
-         "at 9 dump-battle " + data_.file("resumed.json") + "\n"
-         "at 9.1 quit\n");
+    Play(
+        "at 1.5 press-button BattleButton\n"
+        "at 4 press-button PauseButton\n"
+        "at 4.2 dump-battle " +
+        data_.file("paused0.json") +
+        "\n"
+        "at 7 dump-battle " +
+        data_.file("paused1.json") +
+        "\n"
+        "at 7 press-button Continue\n"
+        "at 9 dump-battle " +
+        data_.file("resumed.json") +
+        "\n"
+        "at 9.1 quit\n");
     EXPECT_EQ(Positions("paused0.json"), Positions("paused1.json")) << "nothing moves or is hit while paused";
     EXPECT_NE(Positions("paused1.json"), Positions("resumed.json")) << "the battle goes on after continue";
 }
 
 TEST_F(PauseRunTest, TheSwitchesOfOneRunAreStoredAndShownInTheNext) {
-    Play("at 1.5 press-button PauseButton\n"
-         "at 2.5 press-button Sound\n"
-         "at 2.7 press-button Vibration\n"
-         "at 3 quit\n");
+    Play(
+        "at 1.5 press-button PauseButton\n"
+        "at 2.5 press-button Sound\n"
+        "at 2.7 press-button Vibration\n"
+        "at 3 quit\n");
     EXPECT_EQ(Saved("IS_USE_AUDIO"), 0);
     EXPECT_EQ(Saved("IS_USE_VIBRO"), 0);
 
-    Play("at 1.5 press-button PauseButton\n"
-         "at 2.5 dump " + data_.file("next.json") + "\n"
-         "at 2.5 press-button Sound\n"
-         "at 2.7 quit\n");
+    Play(
+        "at 1.5 press-button PauseButton\n"
+        "at 2.5 dump " +
+        data_.file("next.json") +
+        "\n"
+        "at 2.5 press-button Sound\n"
+        "at 2.7 quit\n");
     const Json next = Read("next.json");
     EXPECT_EQ(IconSprite(next, "Sound"), "sound_off");
     EXPECT_EQ(IconSprite(next, "Vibration"), "vibration_off");
