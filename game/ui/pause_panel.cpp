@@ -121,7 +121,7 @@ void PausePanel::Restart() {
 void PausePanel::CheatsButtonPressed() {
     UIRoot* root = Root();
     if (!root) return;
-    const CheatsPanel* cheats = root->object().getComponentInChildren<CheatsPanel>(true);
+    const CheatsPanel* cheats = root->FindPanel<CheatsPanel>();
     if (cheats && cheats->IsCheatsEnabled) root->EnablePanel(UIPanelType::Cheats);
 }
 
