@@ -47,7 +47,8 @@ protected:
     // The saved squads: cell index to (kind, grade).
     std::map<int, std::pair<int, int>> savedBoard() const {
         std::map<int, std::pair<int, int>> board;
-        for (const Json& cell : Json::parse(saved("CELLS_CONFIGURATION_DATA"))["Datas"])
+        const Json cells = Json::parse(saved("CELLS_CONFIGURATION_DATA"));
+        for (const Json& cell : cells["Datas"])
             if (cell["IsHaveUnit"].get<bool>())
                 board[cell["CellID"].get<int>()] = {cell["Type"].get<int>(), cell["UnitGrade"].get<int>()};
         return board;
@@ -210,6 +211,7 @@ TEST_F(LevelLoopTest, AFreshGameWinsEveryLevelThenWrapsToTheCycleStartWithTheBoa
             board = merged;
         }
         const auto army = savedBoard();
+        ASSERT_FALSE(army.empty());
         play("at 1.5 dump " + data_.file("board.json") + "\n"
              "at 1.6 press-button BattleButton\n"
              "at 150 dump-battle " + data_.file("end.json") + "\n"
