@@ -6,6 +6,13 @@ option(IRONMARCH_WERROR "Treat compiler warnings in our own code as errors" OFF)
 
 function(ironmarch_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12 at -O3 reports an overlapping memcpy inside std::string's insert
+  # wherever a one-character literal is added to a string (GCC bug 105329):
+  # a false positive of the standard library, in every file that builds a
+  # message that way, so it is off for that compiler as a whole.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(IRONMARCH_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
