@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -29,7 +29,8 @@ class LevelLoopTest : public ::testing::Test {
 protected:
     void play(const std::string& script, const std::vector<std::string>& extra = {}) {
         data_.write("play.script", script);
-        std::vector<std::string> args{"--headless", "--data-dir", data_.path(), "--input-script", data_.file("play.script")};
+        std::vector<std::string> args{"--headless", "--data-dir", data_.path(), "--input-script",
+                                      data_.file("play.script")};
         args.insert(args.end(), extra.begin(), extra.end());
         const ProgramResult r = runProgram(args);
         ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -99,11 +100,15 @@ protected:
 
 // Level 1 is won by the two starting soldiers; the button is pressed twice.
 TEST_F(LevelLoopTest, AWonLevelPaysTheRewardOnceAndTheButtonLoadsTheNextLevel) {
-    play("at 4 press-button BattleButton\n"
-         "at 60 dump-battle " + data_.file("end.json") + "\n"
-         "at 62 press-button Button\n"
-         "at 62.05 press-button Button\n"
-         "at 66 dump " + data_.file("next.json") + "\nquit\n");
+    play(
+        "at 4 press-button BattleButton\n"
+        "at 60 dump-battle " +
+        data_.file("end.json") +
+        "\n"
+        "at 62 press-button Button\n"
+        "at 62.05 press-button Button\n"
+        "at 66 dump " +
+        data_.file("next.json") + "\nquit\n");
     EXPECT_EQ(dump("end.json")["battleState"], "Finished");
     EXPECT_EQ(dump("end.json")["enemyCount"], 0);
     const int money = savedInt("MONEY_AMOUNT");
@@ -116,12 +121,16 @@ TEST_F(LevelLoopTest, AWonLevelPaysTheRewardOnceAndTheButtonLoadsTheNextLevel) {
 
 // The starting army against the last level: a defeat after a little damage.
 TEST_F(LevelLoopTest, ALostLevelPaysTheDamageShareAndTheButtonReloadsTheSameLevel) {
-    play("at 4 press-button BattleButton\n"
-         "at 80 dump-battle " + data_.file("end.json") + "\n"
-         "at 84 press-button Button\n"
-         "at 84.05 press-button Button\n"
-         "at 88 dump " + data_.file("again.json") + "\nquit\n",
-         {"--level", "12"});
+    play(
+        "at 4 press-button BattleButton\n"
+        "at 80 dump-battle " +
+            data_.file("end.json") +
+            "\n"
+            "at 84 press-button Button\n"
+            "at 84.05 press-button Button\n"
+            "at 88 dump " +
+            data_.file("again.json") + "\nquit\n",
+        {"--level", "12"});
     const Json end = dump("end.json");
     ASSERT_EQ(end["battleState"], "Finished");
     ASSERT_GT(end["enemyCount"].get<int>(), 0);
@@ -171,7 +180,8 @@ TEST_F(LevelLoopTest, ARocketHitsExactlyTheEnemiesInsideItsRadiusAndATapOnAButto
 TEST_F(LevelLoopTest, TheRocketStockChargesOnScaledTimeAndStopsAtFull) {
     std::string script = "at 4 press-button BattleButton\n";
     for (const double at : {4.1, 11.5, 12.5, 20.5, 40.0})
-        script += "at " + std::to_string(at) + " dump " + data_.file("stock" + std::to_string(std::lround(at * 10)) + ".json") + "\n";
+        script += "at " + std::to_string(at) + " dump " +
+                  data_.file("stock" + std::to_string(std::lround(at * 10)) + ".json") + "\n";
     play(script + "quit\n");
     EXPECT_EQ(shownRockets(dump("stock41.json")), "0");
     EXPECT_EQ(shownRockets(dump("stock115.json")), "0");
@@ -212,9 +222,12 @@ TEST_F(LevelLoopTest, AFreshGameWinsEveryLevelThenWrapsToTheCycleStartWithTheBoa
         }
         const auto army = savedBoard();
         ASSERT_FALSE(army.empty());
-        play("at 1.5 dump " + data_.file("board.json") + "\n"
+        play("at 1.5 dump " + data_.file("board.json") +
+             "\n"
              "at 1.6 press-button BattleButton\n"
-             "at 150 dump-battle " + data_.file("end.json") + "\n"
+             "at 150 dump-battle " +
+             data_.file("end.json") +
+             "\n"
              "at 152 press-button Button\nat 156 quit\n");
         EXPECT_EQ(loadedLevel(dump("board.json")), scene);
         const Json end = dump("end.json");
