@@ -43,7 +43,6 @@ engine::Routine AirStrikeAttack::Attacking(const TargetFinder* targetFinder) {
                  "boss attack \"" + object().path() + "\" has no _rocket; its air strike never lands");
     }
     // The boss fights on while the rocket falls; the strike is not used again.
-    FinishAttacking();
     SetAbilityActive(false);
     StopCooldown();
 }

@@ -32,8 +32,8 @@ public:
 
     ~BossAbility() override = 0;
 
-    // Starts the attack unless it is already playing; the boss calls it only
-    // when the attack IsReady.
+    // Starts the attack unless its routine is still running; the boss calls
+    // it only when the attack IsReady.
     void Use(const TargetFinder* targetFinder);
     // Starts the count if it is not running; the time counted is kept.
     void StartAbilityCooldown();
@@ -48,8 +48,6 @@ public:
 protected:
     // The attack itself, from its cast to its end; runs on this component.
     virtual engine::Routine Attacking(const TargetFinder* targetFinder) = 0;
-    // The attack has ended: Use starts the next one.
-    void FinishAttacking() { _attacking = {}; }
     // Counts from 0 again and clears IsReady; the count keeps running.
     void ResetCooldown();
     void SetAbilityActive(bool value) { _isAbilityActive = value; }

@@ -26,7 +26,6 @@ engine::Routine DeathWaveAttack::Attacking(const TargetFinder* targetFinder) {
     }
     co_await engine::wait::seconds(HIT_DELAY_SECONDS);
     DamagePlayersAround(targetFinder, ActionPosition(), HIT_RADIUS, _damage);
-    FinishAttacking();
     ResetCooldown();
     SetAbilityActive(false);
 }

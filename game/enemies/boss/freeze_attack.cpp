@@ -28,7 +28,6 @@ engine::Routine FreezeAttack::Attacking(const TargetFinder* targetFinder) {
             unit->SetFreeze(_freezeSeconds);
             SpawnEffect(_vfxFreeze, "_vfxFreeze", unit->transform().position());
         }
-    FinishAttacking();
     SetAbilityActive(false);
     StopCooldown();
 }

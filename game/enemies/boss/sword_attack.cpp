@@ -28,7 +28,6 @@ engine::Routine SwordAttack::Attacking(const TargetFinder* targetFinder) {
     co_await engine::wait::seconds(_useSeconds - USE_SECONDS_BEFORE_RECOVERY);
     SetAbilityActive(false);
     ResetCooldown();
-    FinishAttacking();
 }
 
 ENGINE_REGISTER(SwordAttack)
