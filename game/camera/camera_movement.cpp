@@ -101,7 +101,10 @@ engine::Routine CameraMovement::CameraShake(float intensity, float duration) {
     const int count = static_cast<int>(_shakeCurves.size());
     const engine::AnimationCurve xCurve = _shakeCurves[static_cast<std::size_t>(random.range(0, count))];
     const engine::AnimationCurve yCurve = _shakeCurves[static_cast<std::size_t>(random.range(0, count))];
-    transform().setPosition(_startPosition);
+    // The shake centres on where the rig stands when it starts: its start on
+    // the board, wherever the battle has taken it after that (a shake on the
+    // fortress's fall must not cut back to the board).
+    const glm::vec3 centre = transform().position();
     engine::Camera* camera = _camera.get();
     const glm::quat startRotation = camera ? camera->transform().rotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
     float t = 0.f;
@@ -110,7 +113,7 @@ engine::Routine CameraMovement::CameraShake(float intensity, float duration) {
         t += duration > 0.f ? engine::engineTime().deltaTime() / duration : 2.f;
         const float k = intensity * _shakeIntensityCurve.evaluate(t);
         if (_isPositionShake) {
-            transform().setPosition(_startPosition + glm::vec3(k * xCurve.evaluate(t), k * yCurve.evaluate(t), 0.f));
+            transform().setPosition(centre + glm::vec3(k * xCurve.evaluate(t), k * yCurve.evaluate(t), 0.f));
         } else if ((camera = _camera.get())) {
             const glm::vec3 degrees(SHAKE_ROTATION_GAIN * k * xCurve.evaluate(t),
                                     SHAKE_ROTATION_GAIN * k * yCurve.evaluate(t), 0.f);
@@ -119,7 +122,7 @@ engine::Routine CameraMovement::CameraShake(float intensity, float duration) {
         co_await engine::wait::nextFrame();
     } while (t <= 1.f);
     if (_isPositionShake) {
-        transform().setPosition(_startPosition);
+        transform().setPosition(centre);
     } else {
         transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
         // The envelope need not end at zero: put the camera back where it was.

@@ -80,14 +80,14 @@ TEST_F(CameraMovementTest, BattleFramingIsRelativeAndAddsUp) {
     EXPECT_NEAR(camera->transform().localEulerAngles().x, 10.f, 0.01f);
 }
 
-TEST_F(CameraMovementTest, PositionShakeEndsAtTheStart) {
+TEST_F(CameraMovementTest, PositionShakeEndsWhereTheRigStoodWhenItStarted) {
     SetField(*movement, "_isPositionShake", true);
-    movement->transform().setPosition({0.f, 5.f, 3.f});  // moved away since Init
+    movement->transform().setPosition({0.f, 5.f, 3.f});  // the battle took it forward since Init
     movement->ShakeCamera(0.3f, 0.15f);
     Run(3);
-    EXPECT_NE(RigPosition(), glm::vec3(0.f, 5.f, -2.f)) << "shaking";
+    EXPECT_NE(RigPosition(), glm::vec3(0.f, 5.f, 3.f)) << "shaking";
     Run(10);
-    EXPECT_EQ(RigPosition(), glm::vec3(0.f, 5.f, -2.f));
+    EXPECT_EQ(RigPosition(), glm::vec3(0.f, 5.f, 3.f)) << "not cut back to the board";
 }
 
 TEST_F(CameraMovementTest, RotationShakeEndsWithTheRigAtIdentityAndTheCameraAtRest) {
