@@ -32,10 +32,12 @@ engine::Routine BossIntroduction::IntroductionSequence() {
         if (_showBossCaption) _showBossCaption();
         co_return;
     }
+    // The panels go as the cover starts to close, so the pause screen, which
+    // the cover would hide, cannot be opened from now on.
+    if (_ui) _ui->EnablePanel(UIPanelType::None);
     if (FadeScreen* cover = _fadeScreen.get()) cover->FadeIn(COVER_SECONDS);
     co_await engine::wait::seconds(COVER_SECONDS);
     if (_timeScaleSystem) _timeScaleSystem->Pause();
-    if (_ui) _ui->EnablePanel(UIPanelType::None);
     cutscene->PlayShowBoss([introduction = engine::Handle<BossIntroduction>(this)] {
         if (introduction) introduction->OnCutsceneCompleted();
     });

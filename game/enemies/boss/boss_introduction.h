@@ -1,7 +1,7 @@
 #pragma once
 // What starts the boss introduction on a boss level: shortly after the battle
-// begins the screen is covered, game time stops and every panel hides, and
-// the introduction plays; when it is done time runs again, the battle panel
+// begins every panel hides, the screen is covered, game time stops and the
+// introduction plays; when it is done time runs again, the battle panel
 // comes back and the boss caption sweeps across it. Plays at every start of
 // its level.
 #include <functional>

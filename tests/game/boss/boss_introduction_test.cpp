@@ -100,10 +100,14 @@ protected:
 TEST_F(BossIntroductionTest, PlaysInRealTimeWhileGameTimeStandsStillAndGivesTheGameBackAtFullCover) {
     ASSERT_FALSE(cutsceneCamera->enabled()) << "kept off until it plays";
     introduction->StartIntroduction();
-    // 1.3 s of battle, then 0.7 s of closing cover.
-    const int beforePause = FramesUntilPaused(300);
-    EXPECT_NEAR(static_cast<float>(beforePause) * FRAME, 2.f, 3 * FRAME);
+    // 1.3 s of battle, then 0.7 s of closing cover with every panel gone.
+    RunSeconds(1.4f);
+    ASSERT_FALSE(ui.panels.empty());
     EXPECT_EQ(ui.panels.back(), UIPanelType::None);
+    EXPECT_GT(fade->Alpha(), 0.f);
+    EXPECT_FLOAT_EQ(TimeScale(), 1.f);
+    const int beforePause = FramesUntilPaused(300);
+    EXPECT_NEAR(1.4f + static_cast<float>(beforePause) * FRAME, 2.f, 3 * FRAME);
     EXPECT_EQ(engine::Camera::main(), cutsceneCamera->object().getComponent<engine::Camera>());
     EXPECT_FALSE(gameCamera->enabled());
     EXPECT_FALSE(rigMovement->enabled());
