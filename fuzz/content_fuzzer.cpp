@@ -30,9 +30,8 @@ const File kFiles[] = {
     {"fuzzed.json", R"({"objects": []})"},
     {"templates/fuzzed.json", R"({"root": {}})"},
     {"config/fuzzed.json", R"({"type": "TestConfig"})"},
-    {"scenes/s.json",
-     R"({"objects": [{"name": "A", "template": "templates/fuzzed.json"}, {"name": "B", "components": )"
-     R"([{"type": "AllTypes", "config": "config/fuzzed.json", "prefab": "templates/base.json"}]}]})"},
+    {"scenes/s.json", R"({"objects": [{"name": "A", "template": "templates/fuzzed.json"}, {"name": "B", "components": )"
+                      R"([{"type": "AllTypes", "config": "config/fuzzed.json", "prefab": "templates/base.json"}]}]})"},
     {"templates/base.json", R"({"root": {"name": "Base", "children": [{"name": "Child"}]}})"},
     {"config/base.json", R"({"type": "TestConfig", "count": 2})"},
 };

@@ -3,8 +3,8 @@
 // file; a script it passes plays its built-in commands without an error,
 // and one that plays its lines within ten seconds ends the run by itself
 // soon after, quit line or not.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 

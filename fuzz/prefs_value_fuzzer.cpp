@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Store& s = fuzzStore();
     const auto kind = take<std::uint8_t>(data, size) % 5;
     const bool readsInt = take<std::uint8_t>(data, size) % 2 == 0;
-    engine::IntRule rule{take<std::int32_t>(data, size), take<std::int32_t>(data, size), take<std::int32_t>(data, size)};
+    engine::IntRule rule{take<std::int32_t>(data, size), take<std::int32_t>(data, size),
+                         take<std::int32_t>(data, size)};
     if (rule.min > rule.max) std::swap(rule.min, rule.max);
 
     s.raw->exec("DELETE FROM prefs");

@@ -58,23 +58,23 @@ struct Presentation {
 void addDumpCommand(engine::InputScript& script) {
     script.addCommand("dump", {"FILE"}, "write the live scene tree to FILE as JSON",
                       [](const engine::ScriptLine& line) {
-                          std::ofstream out(line.args[0]);
-                          if (!out)
-                              throw engine::ScriptError("cannot write \"" + line.args[0] + "\"");
-                          out << engine::dumpLoadedScenes().dump(2) << '\n';
-                          return std::unique_ptr<engine::ScriptAction>();
-                      });
+        std::ofstream out(line.args[0]);
+        if (!out) throw engine::ScriptError("cannot write \"" + line.args[0] + "\"");
+        out << engine::dumpLoadedScenes().dump(2) << '\n';
+        return std::unique_ptr<engine::ScriptAction>();
+    });
 }
 
 void addScreenshotCommand(engine::InputScript& script, Presentation* presentation) {
     script.addCommand("screenshot", {"FILE"}, "save the frame as drawn to FILE (PNG; window mode only)",
                       [presentation](const engine::ScriptLine& line) {
-                          if (!presentation)
-                              throw engine::ScriptError("screenshot needs a window; run without --headless "
-                                                        "(SDL_VIDEODRIVER=offscreen works without a display)");
-                          presentation->pendingCaptures.push_back(line.args[0]);
-                          return std::unique_ptr<engine::ScriptAction>();
-                      });
+        if (!presentation)
+            throw engine::ScriptError(
+                "screenshot needs a window; run without --headless "
+                "(SDL_VIDEODRIVER=offscreen works without a display)");
+        presentation->pendingCaptures.push_back(line.args[0]);
+        return std::unique_ptr<engine::ScriptAction>();
+    });
 }
 
 // The program's and the game's commands, beyond the script reader's own.
@@ -93,7 +93,8 @@ void addDeveloperTools(engine::Engine& engine, const std::filesystem::path& data
     engine::Object* tools = engine.scenes().activeScene().createObject("DeveloperTools");
     tools->addComponent<game::KeyboardCheats>();
     game::Screenshoter::Capture capture;
-    if (presentation) capture = [presentation](const std::string& path) { presentation->pendingCaptures.push_back(path); };
+    if (presentation)
+        capture = [presentation](const std::string& path) { presentation->pendingCaptures.push_back(path); };
     tools->addComponent<game::Screenshoter>()->Init(dataDir, std::move(capture));
 }
 
@@ -217,7 +218,8 @@ int runGame(const Options& options) {
                 if (presentation.window->quitRequested()) break;
                 inputRef.setScreenSize(presentation.window->drawableSize(), presentation.window->size());
                 const Uint64 now = SDL_GetPerformanceCounter();
-                if (!fixedStep) delta = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+                if (!fixedStep)
+                    delta = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
                 last = now;
             }
             engine.runFrame(delta);

@@ -17,7 +17,7 @@ struct Options {
     bool demo = false;
     glm::ivec2 windowSize{540, 960};
     bool fullscreen = false;
-    bool cheats = false;  // the developers' cheats screen and keys
+    bool cheats = false;       // the developers' cheats screen and keys
     std::optional<int> level;  // a level scene opened on its own
 };
 

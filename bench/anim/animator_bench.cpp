@@ -37,7 +37,8 @@ std::shared_ptr<engine::AnimatorController> soldierController() {
                    {"Body/ArmR/Gun", AnimatedProperty::PositionZ, swing(0.1f, 0.3f, 0)},
                    {"Body/ArmL", AnimatedProperty::RotationX, AnimationCurve::constant(-80)}};
     auto c = std::make_shared<engine::AnimatorController>();
-    c->parameters = {{"IsMoving", engine::AnimatorParameterType::Bool, 1}, {"IsShooting", engine::AnimatorParameterType::Bool, 1}};
+    c->parameters = {{"IsMoving", engine::AnimatorParameterType::Bool, 1},
+                     {"IsShooting", engine::AnimatorParameterType::Bool, 1}};
     engine::AnimatorTransition stop;
     stop.from = "Walk";
     stop.to = "Idle";

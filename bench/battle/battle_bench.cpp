@@ -125,7 +125,7 @@ ENGINE_REGISTER(BattleTicker)
 // and the components' passes in between (see the frame order in
 // engine/core/engine.h).
 enum Share { kFixedUpdate, kPhysics, kUpdate, kNavigation, kAnimator, kLateUpdate, kEndOfFrame, kShareCount };
-const char* const kShareNames[kShareCount] = {"fixed update", "physics", "update", "navigation",
+const char* const kShareNames[kShareCount] = {"fixed update", "physics",     "update",      "navigation",
                                               "animator",     "late update", "end of frame"};
 
 struct FrameSplit {
@@ -199,7 +199,8 @@ void Arm(engine::Object& body, TeamIndex team, std::shared_ptr<UnitConfig> confi
     SetField<engine::Handle<engine::Object>>(*unit, "_targetPoint", body.findChild("TargetPoint"));
     if (body.getComponentInChildren<WeaponContainer>(true)) return;
     engine::Object* gun = body.findChild("Gun");
-    SetField<engine::Handle<engine::Object>>(*gun->addComponent<WeaponContainer>(), "_shootPoint", gun->findChild("Muzzle"));
+    SetField<engine::Handle<engine::Object>>(*gun->addComponent<WeaponContainer>(), "_shootPoint",
+                                             gun->findChild("Muzzle"));
 }
 
 // Row-major blocks kColumns wide, centred on x = 0; row 0 at `frontZ`, the
@@ -233,19 +234,31 @@ private:
 // clocks of `split`. Modules are one per class, so every clock is a class of
 // its own.
 void AddModules(engine::Engine& engine, FrameSplit& split, int perSide) {
-    struct BeforePhysics : SplitClock { using SplitClock::SplitClock; };
-    struct AfterPhysics : SplitClock { using SplitClock::SplitClock; };
-    struct AfterNavigation : SplitClock { using SplitClock::SplitClock; };
-    struct AfterAnimators : SplitClock { using SplitClock::SplitClock; };
-    engine.addModule(std::make_unique<BeforePhysics>(split, SplitClock::Before{kFixedUpdate, kUpdate, kLateUpdate, kEndOfFrame}));
+    struct BeforePhysics : SplitClock {
+        using SplitClock::SplitClock;
+    };
+    struct AfterPhysics : SplitClock {
+        using SplitClock::SplitClock;
+    };
+    struct AfterNavigation : SplitClock {
+        using SplitClock::SplitClock;
+    };
+    struct AfterAnimators : SplitClock {
+        using SplitClock::SplitClock;
+    };
+    engine.addModule(
+        std::make_unique<BeforePhysics>(split, SplitClock::Before{kFixedUpdate, kUpdate, kLateUpdate, kEndOfFrame}));
     engine.addModule(std::make_unique<engine::PhysicsWorld>());
-    engine.addModule(std::make_unique<AfterPhysics>(split, SplitClock::Before{kPhysics, kPhysics, kEndOfFrame, kEndOfFrame}));
+    engine.addModule(
+        std::make_unique<AfterPhysics>(split, SplitClock::Before{kPhysics, kPhysics, kEndOfFrame, kEndOfFrame}));
     engine::NavigationDef crowd;
     crowd.maxAgents = std::max(crowd.maxAgents, 2 * perSide);
     engine.addModule(std::make_unique<engine::Navigation>(crowd));
-    engine.addModule(std::make_unique<AfterNavigation>(split, SplitClock::Before{kNavigation, kNavigation, kEndOfFrame, kEndOfFrame}));
+    engine.addModule(std::make_unique<AfterNavigation>(
+        split, SplitClock::Before{kNavigation, kNavigation, kEndOfFrame, kEndOfFrame}));
     engine.addModule(std::make_unique<engine::AnimatorSystem>());
-    engine.addModule(std::make_unique<AfterAnimators>(split, SplitClock::Before{kAnimator, kAnimator, kEndOfFrame, kEndOfFrame}));
+    engine.addModule(
+        std::make_unique<AfterAnimators>(split, SplitClock::Before{kAnimator, kAnimator, kEndOfFrame, kEndOfFrame}));
 }
 
 // The field with both armies: the player's from z = 0 back, the enemy's
@@ -437,14 +450,14 @@ int main(int argc, char** argv) {
         const bool frames = std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc;
         const int number = PositiveNumber(frames ? argv[++i] : argv[i]);
         if (number == 0) {
-            std::fprintf(stderr, "bench_battle: \"%s\" is not a whole number from 1 to 1000000\n"
-                                 "usage: %s [--frames F] [--content DIR] [units a side ...]\n", argv[i], argv[0]);
+            std::fprintf(stderr,
+                         "bench_battle: \"%s\" is not a whole number from 1 to 1000000\n"
+                         "usage: %s [--frames F] [--content DIR] [units a side ...]\n",
+                         argv[i], argv[0]);
             return 2;
         }
-        if (frames)
-            frameLimit = number;
-        else
-            sizes.push_back(number);
+        if (frames) frameLimit = number;
+        else sizes.push_back(number);
     }
     if (sizes.empty()) sizes = {100, 1000, 2000};
     game::PinToOneCore();

@@ -37,9 +37,8 @@ void BM_RoutineResume(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) engine.routines().start(nullptr, everyFrame());
     for (auto _ : state) engine.runFrame(0.016f);
     state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_resume"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate |
-                                                                                  benchmark::Counter::kInvert);
+    state.counters["ns_per_resume"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
 
@@ -64,9 +63,8 @@ void BM_TweenUpdate(benchmark::State& state) {
     engine.runFrame(0.016f);
     for (auto _ : state) engine.tweens().tick();
     state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_tween"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate |
-                                                                                  benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TweenUpdate)->Unit(benchmark::kMicrosecond);
 
@@ -93,9 +91,8 @@ void BM_ObjectCreateDestroy(benchmark::State& state) {
     engine.scenes().activeScene().createObject("spawner")->addComponent<Spawner>();
     for (auto _ : state) engine.runFrame(0.016f);
     state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate |
-                                                                                  benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ObjectCreateDestroy)->Unit(benchmark::kMicrosecond);
 

@@ -80,7 +80,8 @@ void BM_CrowdUpdate(benchmark::State& state) {
         const auto begin = std::chrono::steady_clock::now();
         if (frame++ % 2 == 0) renewEnemyDestinations();
         nav->updateCrowd(1.f / 60.f);
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        worst = std::max(worst,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
     state.counters["worst_ms"] = worst;
 }

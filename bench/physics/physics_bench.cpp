@@ -29,12 +29,9 @@ void BM_Raycast1000Against2000Colliders(benchmark::State& state) {
         Object* o = scene.createObject("Collider");
         o->transform().setPosition(at);
         o->setLayer(9 + i % 3);
-        if (i % 3 == 0)
-            o->addComponent<BoxCollider>()->setSize({1, 0.2f, 1});
-        else if (i % 3 == 1)
-            o->addComponent<CapsuleCollider>()->setRadius(0.3f);
-        else
-            o->addComponent<SphereCollider>()->setRadius(0.4f);
+        if (i % 3 == 0) o->addComponent<BoxCollider>()->setSize({1, 0.2f, 1});
+        else if (i % 3 == 1) o->addComponent<CapsuleCollider>()->setRadius(0.3f);
+        else o->addComponent<SphereCollider>()->setRadius(0.4f);
     }
     const glm::mat4 vp = glm::perspectiveLH_NO(glm::radians(60.f), 1080.f / 1920.f, 0.3f, 500.f) *
                          glm::lookAtLH(glm::vec3(0, 40, -70), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
@@ -69,11 +66,10 @@ void BM_RagdollBodiesSettling(benchmark::State& state) {
             makeStaticBox(scene, {0, -0.5f, 0}, {60, 1, 120}, 8);
             for (int i = 0; i < 300; ++i) {
                 Object* o = scene.createObject("Part");
-                o->transform().setPosition({-15.f + (i % 20) * 1.5f, 1.f + (i / 100) * 1.2f, -10.f + (i / 20 % 5) * 4.f});
-                if (i % 2 == 0)
-                    o->addComponent<CapsuleCollider>()->setRadius(0.25f);
-                else
-                    o->addComponent<SphereCollider>()->setRadius(0.2f);
+                o->transform().setPosition(
+                    {-15.f + (i % 20) * 1.5f, 1.f + (i / 100) * 1.2f, -10.f + (i / 20 % 5) * 4.f});
+                if (i % 2 == 0) o->addComponent<CapsuleCollider>()->setRadius(0.25f);
+                else o->addComponent<SphereCollider>()->setRadius(0.2f);
                 auto* body = o->addComponent<RigidBody>();
                 body->setMass(i % 2 == 0 ? 10.f : 4.f);
                 body->setInterpolation(Interpolation::Interpolate);
@@ -86,8 +82,9 @@ void BM_RagdollBodiesSettling(benchmark::State& state) {
         state.ResumeTiming();
     }
     // Seconds per step.
-    state.counters["per_step"] = benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_step"] =
+        benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RagdollBodiesSettling)->Unit(benchmark::kMillisecond);
 

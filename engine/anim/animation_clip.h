@@ -15,17 +15,29 @@ namespace engine {
 
 // The properties a clip can animate, all in the target's local space.
 enum class AnimatedProperty {
-    PositionX, PositionY, PositionZ,
-    RotationX, RotationY, RotationZ,  // Euler degrees
-    ScaleX, ScaleY, ScaleZ,
+    PositionX,
+    PositionY,
+    PositionZ,
+    RotationX,
+    RotationY,
+    RotationZ,  // Euler degrees
+    ScaleX,
+    ScaleY,
+    ScaleZ,
     Active,  // the object's own active flag: on above 0.5
 };
 constexpr auto enumNames(AnimatedProperty) {
     using P = AnimatedProperty;
     return std::array<std::pair<P, const char*>, 10>{{
-        {P::PositionX, "PositionX"}, {P::PositionY, "PositionY"}, {P::PositionZ, "PositionZ"},
-        {P::RotationX, "RotationX"}, {P::RotationY, "RotationY"}, {P::RotationZ, "RotationZ"},
-        {P::ScaleX, "ScaleX"},       {P::ScaleY, "ScaleY"},       {P::ScaleZ, "ScaleZ"},
+        {P::PositionX, "PositionX"},
+        {P::PositionY, "PositionY"},
+        {P::PositionZ, "PositionZ"},
+        {P::RotationX, "RotationX"},
+        {P::RotationY, "RotationY"},
+        {P::RotationZ, "RotationZ"},
+        {P::ScaleX, "ScaleX"},
+        {P::ScaleY, "ScaleY"},
+        {P::ScaleZ, "ScaleZ"},
         {P::Active, "Active"},
     }};
 }

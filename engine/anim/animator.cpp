@@ -104,7 +104,8 @@ void Animator::resetPlayback() {
     pendingEvents_.clear();
     if (!graph_) return;
     for (const ControllerGraph::Parameter& p : graph_->parameters)
-        values_.push_back({p.defaultValue, p.type == AnimatorParameterType::Float ? 0 : static_cast<int>(p.defaultValue)});
+        values_.push_back(
+            {p.defaultValue, p.type == AnimatorParameterType::Float ? 0 : static_cast<int>(p.defaultValue)});
     for (const ControllerGraph::Layer& layer : graph_->layers) {
         LayerState state;
         state.state = layer.defaultState;
@@ -118,7 +119,7 @@ void Animator::resetPlayback() {
 void Animator::warnOnce(ParamId id, const char* problem) const {
     static std::set<std::pair<const void*, ParamId>> warned;
     if (!warned.insert({controller_.get(), id}).second) return;
-    const std::string file = !controller_ ? "(no controller)"
+    const std::string file = !controller_                      ? "(no controller)"
                              : controller_->sourcePath.empty() ? "(inline controller)"
                                                                : controller_->sourcePath;
     std::fprintf(stderr, "warning: %s: animator on \"%s\": parameter #%08x %s\n", file.c_str(),
@@ -201,13 +202,16 @@ void Animator::setLayerWeight(int layer, float weight) {
 
 const std::string& Animator::currentStateName(int layer) const {
     if (layer < 0 || layer >= layerCount()) return kNoState;
-    return graph_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(layers_[static_cast<std::size_t>(layer)].state)].name;
+    return graph_->layers[static_cast<std::size_t>(layer)]
+        .states[static_cast<std::size_t>(layers_[static_cast<std::size_t>(layer)].state)]
+        .name;
 }
 
 float Animator::normalizedTime(int layer) const {
     if (layer < 0 || layer >= layerCount()) return 0.f;
     const LayerState& l = layers_[static_cast<std::size_t>(layer)];
-    const float length = graph_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(l.state)].length;
+    const float length =
+        graph_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(l.state)].length;
     return length > 0.f ? l.time / length : 1.f;
 }
 
@@ -243,8 +247,7 @@ void Animator::advance(float delta) {
 }
 
 void Animator::stepState(std::size_t layerIndex, int stateIndex, float& time, bool& entered, float delta) {
-    const ControllerGraph::State& state =
-        graph_->layers[layerIndex].states[static_cast<std::size_t>(stateIndex)];
+    const ControllerGraph::State& state = graph_->layers[layerIndex].states[static_cast<std::size_t>(stateIndex)];
     const float t0 = time;
     const float t1 = t0 + delta * std::max(0.f, state.speed);
     time = t1;
@@ -285,7 +288,8 @@ void Animator::checkTransitions(std::size_t layerIndex) {
         }
         for (const ControllerGraph::Condition& c : t.conditions) {
             const Value& v = values_[static_cast<std::size_t>(c.parameter)];
-            const bool isFloat = graph_->parameters[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Float;
+            const bool isFloat =
+                graph_->parameters[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Float;
             const float number = isFloat ? v.f : static_cast<float>(v.i);
             bool holds = false;
             switch (c.mode) {

@@ -120,9 +120,9 @@ private:
     const ControllerGraph* graph_ = nullptr;  // owned by controller_
     std::vector<Value> values_;
     std::vector<LayerState> layers_;
-    std::vector<Bound> bound_;        // per graph target
-    std::vector<float> rest_;         // per channel
-    std::vector<float> pose_;         // per channel, this frame
+    std::vector<Bound> bound_;  // per graph target
+    std::vector<float> rest_;   // per channel
+    std::vector<float> pose_;   // per channel, this frame
     // Per channel: bit 0 set when a state animates it this frame, bit 1 when
     // one did in the frame before. Only such channels are written, so a
     // property no state animates (a camera rig's position between its

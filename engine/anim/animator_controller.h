@@ -28,8 +28,8 @@ constexpr std::uint32_t animatorParamId(std::string_view name) {
 enum class AnimatorParameterType { Trigger, Bool, Int, Float };
 constexpr auto enumNames(AnimatorParameterType) {
     using T = AnimatorParameterType;
-    return std::array<std::pair<T, const char*>, 4>{{
-        {T::Trigger, "Trigger"}, {T::Bool, "Bool"}, {T::Int, "Int"}, {T::Float, "Float"}}};
+    return std::array<std::pair<T, const char*>, 4>{
+        {{T::Trigger, "Trigger"}, {T::Bool, "Bool"}, {T::Int, "Int"}, {T::Float, "Float"}}};
 }
 
 // If: a trigger is set or a bool is true. IfNot: a bool is false.
@@ -37,8 +37,11 @@ constexpr auto enumNames(AnimatorParameterType) {
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 constexpr auto enumNames(ConditionMode) {
     using M = ConditionMode;
-    return std::array<std::pair<M, const char*>, 6>{{{M::If, "If"}, {M::IfNot, "IfNot"}, {M::Greater, "Greater"},
-                                                     {M::Less, "Less"}, {M::Equals, "Equals"},
+    return std::array<std::pair<M, const char*>, 6>{{{M::If, "If"},
+                                                     {M::IfNot, "IfNot"},
+                                                     {M::Greater, "Greater"},
+                                                     {M::Less, "Less"},
+                                                     {M::Equals, "Equals"},
                                                      {M::NotEqual, "NotEqual"}}};
 }
 

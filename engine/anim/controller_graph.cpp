@@ -56,8 +56,8 @@ ControllerGraph::ControllerGraph(const AnimatorController& controller) {
         return it->second;
     };
 
-    auto resolveTransition = [&](const AnimatorTransition& t, const Layer& layer, const std::string& place,
-                                 Transition& out) {
+    auto resolveTransition =
+        [&](const AnimatorTransition& t, const Layer& layer, const std::string& place, Transition& out) {
         out.to = -1;
         for (std::size_t s = 0; s < layer.states.size(); ++s)
             if (layer.states[s].name == t.to) out.to = static_cast<int>(s);
@@ -78,8 +78,8 @@ ControllerGraph::ControllerGraph(const AnimatorController& controller) {
                 return false;
             }
             if (!conditionFits(parameters[static_cast<std::size_t>(index)].type, cond.mode)) {
-                warn(controller, where, "this mode does not apply to parameter \"" + cond.parameter +
-                                            "\"'s type; transition ignored");
+                warn(controller, where,
+                     "this mode does not apply to parameter \"" + cond.parameter + "\"'s type; transition ignored");
                 return false;
             }
             out.conditions.push_back({index, cond.mode, cond.threshold});
@@ -107,10 +107,10 @@ ControllerGraph::ControllerGraph(const AnimatorController& controller) {
                 const bool twice = std::any_of(state.tracks.begin(), state.tracks.end(),
                                                [&](const Track& t) { return t.channel == channel; });
                 if (twice)
-                    warn(controller, layerPlace, "clip of " + clipFile + " animates one property of \"" + c.path +
-                                                     "\" twice; the first curve is used");
-                else
-                    state.tracks.push_back({channel, &c.curve});
+                    warn(controller, layerPlace,
+                         "clip of " + clipFile + " animates one property of \"" + c.path +
+                             "\" twice; the first curve is used");
+                else state.tracks.push_back({channel, &c.curve});
             }
             for (const ClipEvent& e : s.clip->events) state.events.push_back({e.time, animatorParamId(e.name)});
             std::stable_sort(state.events.begin(), state.events.end(),
@@ -126,8 +126,7 @@ ControllerGraph::ControllerGraph(const AnimatorController& controller) {
             if (it == layer.states.end())
                 warn(controller, layerPlace + "/defaultState",
                      "no state \"" + authored.defaultState + "\"; the first state is the default");
-            else
-                layer.defaultState = static_cast<int>(it - layer.states.begin());
+            else layer.defaultState = static_cast<int>(it - layer.states.begin());
         }
         for (std::size_t t = 0; t < authored.transitions.size(); ++t) {
             const AnimatorTransition& authoredT = authored.transitions[t];
@@ -141,7 +140,8 @@ ControllerGraph::ControllerGraph(const AnimatorController& controller) {
             auto from = std::find_if(layer.states.begin(), layer.states.end(),
                                      [&](const State& s) { return s.name == authoredT.from; });
             if (from == layer.states.end()) {
-                warn(controller, place + "/from", "no state \"" + authoredT.from + "\" in this layer; transition ignored");
+                warn(controller, place + "/from",
+                     "no state \"" + authoredT.from + "\" in this layer; transition ignored");
                 continue;
             }
             from->transitions.push_back(std::move(resolved));

@@ -41,8 +41,9 @@ std::vector<ContentIssue> checkContent(const std::filesystem::path& root) {
         else if (j.is_object() && j.contains("root")) library.loadTemplate(file);
         else if (j.is_object() && j.contains("type")) library.loadRecord(file, nullptr, file, "");
         else
-            library.report({file, "", "not a content file: a scene is {\"objects\": [...]}, a template "
-                                      "{\"root\": {...}}, a record {\"type\": \"Class\", ...}"});
+            library.report({file, "",
+                            "not a content file: a scene is {\"objects\": [...]}, a template "
+                            "{\"root\": {...}}, a record {\"type\": \"Class\", ...}"});
     }
     return issues;
 }

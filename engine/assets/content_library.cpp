@@ -140,8 +140,9 @@ std::vector<SceneInfo> ContentLibrary::loadBuildList() {
             return out;
         }
         if (entry["index"].get<long long>() != static_cast<long long>(i)) {
-            report({file, at + "/index", "scene " + entry["index"].dump() + " listed at position " +
-                                             std::to_string(i) + "; indices run 0, 1, 2, ... in order"});
+            report({file, at + "/index",
+                    "scene " + entry["index"].dump() + " listed at position " + std::to_string(i) +
+                        "; indices run 0, 1, 2, ... in order"});
             return out;
         }
         SceneInfo info{static_cast<int>(i), entry["name"].get<std::string>(), ""};
@@ -181,8 +182,8 @@ const LayerTable& ContentLibrary::layers() {
         const bool inRange = number.is_number_integer() && number.get<std::int64_t>() >= 0 &&
                              number.get<std::int64_t>() < LayerTable::kLayerCount;
         if (!inRange || !layers_->add(name, number.get<int>()))
-            report({file, at, "layer \"" + name + "\" needs a number 0..31 that no other layer uses, got " +
-                                  number.dump()});
+            report({file, at,
+                    "layer \"" + name + "\" needs a number 0..31 that no other layer uses, got " + number.dump()});
     }
     return *layers_;
 }

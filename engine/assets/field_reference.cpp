@@ -41,7 +41,8 @@ std::string fieldReference() {
             appendCell(out, f.name);
             appendCell(out, f.codec->typeName());
             std::string value;
-            if (defaults) value.append("`").append(f.codec->write(f.address(defaults.get()), writer).dump()).append("`");
+            if (defaults)
+                value.append("`").append(f.codec->write(f.address(defaults.get()), writer).dump()).append("`");
             appendCell(out, value);
             appendCell(out, f.doc);
             out += "\n|";

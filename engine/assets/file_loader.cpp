@@ -101,7 +101,8 @@ std::unique_ptr<Object> FileLoader::readObject(const Json& j, const std::string&
         }
         // A missing template leaves an empty object, so what is written here still loads.
         if (prefab) object = copyTree(prefab->root());
-        else if (it->is_string()) object = std::make_unique<Object>(std::filesystem::path(it->get<std::string>()).stem());
+        else if (it->is_string())
+            object = std::make_unique<Object>(std::filesystem::path(it->get<std::string>()).stem());
     }
     if (!object) object = std::make_unique<Object>();
 
@@ -142,8 +143,9 @@ bool FileLoader::applyProperty(Object& object, const std::string& key, const Jso
             else object.setLayer(static_cast<int>(layer));
         } else if (value.is_string()) {
             if (auto layer = library_.layers().find(value.get<std::string>())) object.setLayer(*layer);
-            else fail(at, "unknown layer \"" + value.get<std::string>() + "\" (layers.json names " +
-                              library_.layers().names() + ")");
+            else
+                fail(at, "unknown layer \"" + value.get<std::string>() + "\" (layers.json names " +
+                             library_.layers().names() + ")");
         } else {
             fail(at, "expected a layer number 0..31 or a layer name, got " + typeNameOf(value));
         }
@@ -232,7 +234,8 @@ void FileLoader::applyOverrides(Object& object, const Json& j, const std::string
                 fail(keyAt, "unknown component \"" + key + "\"");
                 continue;
             }
-            Component* component = detail::firstComponentOf(target, [type](const Component* c) { return type->isInstance(c); });
+            Component* component =
+                detail::firstComponentOf(target, [type](const Component* c) { return type->isInstance(c); });
             if (!component) {
                 fail(keyAt, "object \"" + path + "\" has no " + key + " component");
                 continue;
@@ -241,7 +244,8 @@ void FileLoader::applyOverrides(Object& object, const Json& j, const std::string
                 fail(keyAt, "expected {\"field\": value, ...}, got " + typeNameOf(value));
                 continue;
             }
-            if (value.contains("type")) fail(joinPointer(keyAt, "type"), "an override cannot change a component's class");
+            if (value.contains("type"))
+                fail(joinPointer(keyAt, "type"), "an override cannot change a component's class");
             if (auto it = value.find("enabled"); it != value.end()) {
                 bool enabled = true;
                 if (readValue(*it, enabled, joinPointer(keyAt, "enabled"))) component->setEnabled(enabled);
@@ -267,7 +271,7 @@ std::shared_ptr<Reflected> FileLoader::readRecord(const Json& j, const TypeInfo*
         type = TypeRegistry::instance().find(it->get<std::string>());
         if (!type || type->kind != TypeKind::Record) {
             fail(joinPointer(pointer, "type"), (type ? "\"" + type->name + "\" is a component, not a record class"
-                                                      : "unknown record class \"" + it->get<std::string>() + "\""));
+                                                     : "unknown record class \"" + it->get<std::string>() + "\""));
             return nullptr;
         }
     } else if (!type) {

@@ -65,8 +65,7 @@ private:
             const bool last = i + 1 == stack_.size();
             if (frame.container->is_array())
                 pointer = detail::joinPointer(pointer, frame.container->size() - (last ? 0 : 1));
-            else
-                pointer = detail::joinPointer(pointer, frame.key);
+            else pointer = detail::joinPointer(pointer, frame.key);
         }
         return pointer;
     }
@@ -93,8 +92,9 @@ private:
     }
     bool open(Json container) {
         if (stack_.size() == kMaxJsonDepth) {
-            out_.issues.push_back({out_.file, pointerOfOpen(),
-                                   "nests deeper than " + std::to_string(kMaxJsonDepth) + " levels; the file is refused"});
+            out_.issues.push_back(
+                {out_.file, pointerOfOpen(),
+                 "nests deeper than " + std::to_string(kMaxJsonDepth) + " levels; the file is refused"});
             return false;
         }
         Json* where = place(std::move(container));

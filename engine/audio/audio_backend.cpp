@@ -5,7 +5,8 @@
 
 namespace engine {
 
-AudioBackend::AudioBackend(int poolSize) : poolSize_(std::max(1, poolSize)), channels_(static_cast<std::size_t>(poolSize_)) {}
+AudioBackend::AudioBackend(int poolSize)
+    : poolSize_(std::max(1, poolSize)), channels_(static_cast<std::size_t>(poolSize_)) {}
 
 int AudioBackend::acquireChannel() {
     for (std::size_t i = static_cast<std::size_t>(poolSize_); i < channels_.size(); ++i)
@@ -20,7 +21,8 @@ int AudioBackend::acquireChannel() {
 }
 
 void AudioBackend::releaseChannel(int channel) {
-    assert(channel >= poolSize_ && channel < static_cast<int>(channels_.size()) && channels_[static_cast<std::size_t>(channel)].taken &&
+    assert(channel >= poolSize_ && channel < static_cast<int>(channels_.size()) &&
+           channels_[static_cast<std::size_t>(channel)].taken &&
            "AudioBackend::releaseChannel: not a channel acquired from this backend");
     halt(channel);
     Channel& c = channels_[static_cast<std::size_t>(channel)];
@@ -36,7 +38,9 @@ Voice AudioBackend::play(int channel, const AudioClip& clip, float gain, bool lo
         if (chosen < 0) {
             chosen = 0;
             for (int i = 1; i < poolSize_; ++i)
-                if (channels_[static_cast<std::size_t>(i)].startedAt < channels_[static_cast<std::size_t>(chosen)].startedAt) chosen = i;
+                if (channels_[static_cast<std::size_t>(i)].startedAt <
+                    channels_[static_cast<std::size_t>(chosen)].startedAt)
+                    chosen = i;
             halt(chosen);
         }
         channel = chosen;

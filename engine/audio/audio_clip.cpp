@@ -20,12 +20,27 @@ std::vector<std::uint8_t> silentWav(float seconds) {
     const auto frames = static_cast<std::uint32_t>(seconds * kRate);
     const std::uint32_t data = frames * 2;
     std::vector<std::uint8_t> out;
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    auto put16 = [&](std::uint16_t v) { out.push_back(static_cast<std::uint8_t>(v)); out.push_back(static_cast<std::uint8_t>(v >> 8)); };
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF"); put32(36 + data); tag("WAVE");
-    tag("fmt "); put32(16); put16(1); put16(1); put32(kRate); put32(kRate * 2); put16(2); put16(16);
-    tag("data"); put32(data);
+    tag("RIFF");
+    put32(36 + data);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(kRate);
+    put32(kRate * 2);
+    put16(2);
+    put16(16);
+    tag("data");
+    put32(data);
     out.resize(out.size() + data, 0);
     return out;
 }
@@ -74,8 +89,7 @@ void Codec<AudioClipPtr>::read(const Json& j, void* v, ReadContext&, const std::
     if (!j.is_string()) detail::wrongType(p, typeName(), j);
     AudioClipLibrary& library = AudioClipLibrary::shared();
     AudioClipPtr clip = library.get(j.get<std::string>());
-    if (!clip)
-        throw ContentError(p, "no sound clip \"" + j.get<std::string>() + "\" in " + library.folder());
+    if (!clip) throw ContentError(p, "no sound clip \"" + j.get<std::string>() + "\" in " + library.folder());
     *static_cast<AudioClipPtr*>(v) = std::move(clip);
 }
 

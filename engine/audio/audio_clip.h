@@ -20,9 +20,9 @@ public:
     static std::shared_ptr<const AudioClip> silent(std::string name, float seconds);
 
     const std::string& name() const { return name_; }
-    float length() const { return length_; }  // seconds
+    float length() const { return length_; }                           // seconds
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }  // the whole WAV file
-    std::uint64_t serial() const { return serial_; }  // unique per clip in this run
+    std::uint64_t serial() const { return serial_; }                   // unique per clip in this run
 
 private:
     AudioClip(std::string name, std::vector<std::uint8_t> bytes, float length);

@@ -24,9 +24,7 @@ AudioSystem::AudioSystem(const AudioSystemDef& def) {
 
 AudioSystem::~AudioSystem() = default;
 
-AudioSystem* AudioSystem::current() {
-    return Engine::exists() ? Engine::current().module<AudioSystem>() : nullptr;
-}
+AudioSystem* AudioSystem::current() { return Engine::exists() ? Engine::current().module<AudioSystem>() : nullptr; }
 
 const char* AudioSystem::backendName() const { return backend_->name(); }
 bool AudioSystem::simulated() const { return dynamic_cast<const DummyAudioBackend*>(backend_.get()) != nullptr; }

@@ -14,7 +14,7 @@ class AudioBackend;
 class AudioSource;
 
 struct AudioSystemDef {
-    bool headless = false;  // no device wanted: simulate playback
+    bool headless = false;   // no device wanted: simulate playback
     int layeredVoices = 24;  // the pool every source's one-shot plays share
 };
 

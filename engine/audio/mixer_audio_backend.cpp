@@ -44,7 +44,8 @@ Mix_Chunk* MixerAudioBackend::chunk(const AudioClip& clip) {
     if (it != chunks_.end()) return it->second;
     SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
     Mix_Chunk* decoded = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!decoded) std::fprintf(stderr, "warning: sound clip \"%s\" cannot be decoded: %s\n", clip.name().c_str(), Mix_GetError());
+    if (!decoded)
+        std::fprintf(stderr, "warning: sound clip \"%s\" cannot be decoded: %s\n", clip.name().c_str(), Mix_GetError());
     chunks_.emplace(clip.serial(), decoded);
     return decoded;
 }

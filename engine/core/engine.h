@@ -109,7 +109,7 @@ private:
     std::vector<std::unique_ptr<Module>> modules_;
     std::unordered_map<std::type_index, Module*> moduleIndex_;
 
-    std::vector<Component*> live_;  // null marks a slot freed during a pass
+    std::vector<Component*> live_;                 // null marks a slot freed during a pass
     std::vector<Handle<Component>> pendingStart_;  // may name components that left or died since
     std::vector<Handle<Object>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;

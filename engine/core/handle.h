@@ -63,8 +63,7 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* target) : ref_(target ? static_cast<const Trackable*>(target)->slot() : SlotRef{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.get())) {}
 
     // The target, or nullptr once it was destroyed.
     T* get() const {
@@ -81,7 +80,9 @@ public:
     T& operator*() const { return *operator->(); }
     // Typed view of the same target; empty when the target is not a U.
     template <class U>
-    Handle<U> as() const { return Handle<U>(dynamic_cast<U*>(get())); }
+    Handle<U> as() const {
+        return Handle<U>(dynamic_cast<U*>(get()));
+    }
 
     friend bool operator==(const Handle& a, const Handle& b) { return a.ref_ == b.ref_; }
     friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }

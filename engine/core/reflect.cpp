@@ -86,9 +86,7 @@ std::string joinPointer(const std::string& pointer, const std::string& key) {
     return pointer + "/" + escaped;
 }
 
-std::string joinPointer(const std::string& pointer, std::size_t index) {
-    return pointer + "/" + std::to_string(index);
-}
+std::string joinPointer(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
 
 void readObjectRef(const Json& j, ReadContext& ctx, const std::string& p, const std::string& typeName,
                    std::function<void(Object*)> assign) {

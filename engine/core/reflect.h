@@ -101,9 +101,8 @@ public:
     explicit FieldTable(std::vector<FieldEntry<Owner>>& out) : out_(out) {}
     template <class V, class Decl>
     FieldTable& add(std::string name, V Decl::*member, std::string doc = {}) {
-        out_.push_back({std::move(name), std::move(doc), &codecFor<V>(), [member](Owner* owner) -> void* {
-                            return &(static_cast<T*>(owner)->*member);
-                        }});
+        out_.push_back({std::move(name), std::move(doc), &codecFor<V>(),
+                        [member](Owner* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
         return *this;
     }
     // Inherits the fields of a reflected base class.
@@ -186,21 +185,19 @@ struct Registrar {
 }  // namespace engine
 
 // In the class body of a reflected class.
-#define ENGINE_REFLECTED(T)                                                   \
-public:                                                                       \
-    static const ::engine::TypeInfo& staticType();                            \
+#define ENGINE_REFLECTED(T)                                                      \
+public:                                                                          \
+    static const ::engine::TypeInfo& staticType();                               \
     const ::engine::TypeInfo& typeInfo() const override { return staticType(); } \
-                                                                              \
+                                                                                 \
 private:
 
 // In the .cpp of a reflected class, inside its namespace; the kind follows
 // from its base. The registered name is the unqualified class name.
-#define ENGINE_REGISTER(T)                                                            \
-    const ::engine::TypeInfo& T::staticType() {                                       \
-        static ::engine::TypeInfo info = ::engine::detail::makeTypeInfo<T>(            \
-            #T, std::is_base_of_v<::engine::Record, T> ? ::engine::TypeKind::Record    \
-                                                       : ::engine::TypeKind::Component); \
-        return info;                                                                  \
-    }                                                                                 \
-    static ::engine::detail::Registrar engineRegistrar_##T(                           \
-        const_cast<::engine::TypeInfo*>(&T::staticType()));
+#define ENGINE_REGISTER(T)                                                                                            \
+    const ::engine::TypeInfo& T::staticType() {                                                                       \
+        static ::engine::TypeInfo info = ::engine::detail::makeTypeInfo<T>(                                           \
+            #T, std::is_base_of_v<::engine::Record, T> ? ::engine::TypeKind::Record : ::engine::TypeKind::Component); \
+        return info;                                                                                                  \
+    }                                                                                                                 \
+    static ::engine::detail::Registrar engineRegistrar_##T(const_cast<::engine::TypeInfo*>(&T::staticType()));

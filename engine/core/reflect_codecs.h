@@ -44,12 +44,11 @@ std::string joinPointer(const std::string& pointer, std::size_t index);
 template <class N>
 N integerAs(const Json& j, const std::string& pointer, const std::string& typeName) {
     using Limits = std::numeric_limits<N>;
-    const bool fits = j.is_number_unsigned()
-                          ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max())
-                          : j.get<std::int64_t>() >= static_cast<std::int64_t>(Limits::min()) &&
-                                (!std::is_signed_v<N> || j.get<std::int64_t>() <= static_cast<std::int64_t>(Limits::max()));
-    if (!fits)
-        outOfRange(pointer, typeName, j, std::to_string(+Limits::min()) + ".." + std::to_string(+Limits::max()));
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max())
+                                             : j.get<std::int64_t>() >= static_cast<std::int64_t>(Limits::min()) &&
+                                                   (!std::is_signed_v<N> ||
+                                                    j.get<std::int64_t>() <= static_cast<std::int64_t>(Limits::max()));
+    if (!fits) outOfRange(pointer, typeName, j, std::to_string(+Limits::min()) + ".." + std::to_string(+Limits::max()));
     return j.get<N>();
 }
 
@@ -312,7 +311,8 @@ public:
     void read(const Json& j, void* v, ReadContext& ctx, const std::string& p) const override;
     Json write(const void* v, const WriteContext& ctx) const override;
     void copy(const void* source, void* target, const CloneContext&) const override {
-        *static_cast<std::shared_ptr<const Prefab>*>(target) = *static_cast<const std::shared_ptr<const Prefab>*>(source);
+        *static_cast<std::shared_ptr<const Prefab>*>(target) =
+            *static_cast<const std::shared_ptr<const Prefab>*>(source);
     }
 };
 

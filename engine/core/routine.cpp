@@ -74,16 +74,10 @@ bool RoutineScheduler::ready(Routine::promise_type& p) const {
     const Time& time = Engine::current().time();
     if (time.frameCount() < p.readyFrame) return false;
     switch (p.wait) {
-        case detail::WaitKind::GameSeconds:
-            p.remaining -= time.deltaTime();
-            return p.remaining <= 0.f;
-        case detail::WaitKind::RealSeconds:
-            p.remaining -= time.unscaledDeltaTime();
-            return p.remaining <= 0.f;
-        case detail::WaitKind::Condition:
-            return p.condition();
-        default:
-            return true;
+        case detail::WaitKind::GameSeconds: p.remaining -= time.deltaTime(); return p.remaining <= 0.f;
+        case detail::WaitKind::RealSeconds: p.remaining -= time.unscaledDeltaTime(); return p.remaining <= 0.f;
+        case detail::WaitKind::Condition: return p.condition();
+        default: return true;
     }
 }
 

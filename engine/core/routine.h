@@ -43,8 +43,8 @@ class Routine {
 public:
     struct promise_type {
         detail::WaitKind wait = detail::WaitKind::None;
-        float remaining = 0;                   // seconds left for timed waits
-        std::int64_t readyFrame = 0;           // first frame the wait is examined
+        float remaining = 0;          // seconds left for timed waits
+        std::int64_t readyFrame = 0;  // first frame the wait is examined
         std::function<bool()> condition;
         std::coroutine_handle<promise_type> child;  // nested routine being awaited
         std::exception_ptr error;
@@ -146,9 +146,7 @@ struct Awaiter {
 inline Awaiter nextFrame() { return {detail::WaitKind::NextFrame, 0, {}}; }
 inline Awaiter seconds(float s) { return {detail::WaitKind::GameSeconds, s, {}}; }
 inline Awaiter realSeconds(float s) { return {detail::WaitKind::RealSeconds, s, {}}; }
-inline Awaiter until(std::function<bool()> condition) {
-    return {detail::WaitKind::Condition, 0, std::move(condition)};
-}
+inline Awaiter until(std::function<bool()> condition) { return {detail::WaitKind::Condition, 0, std::move(condition)}; }
 }  // namespace wait
 
 }  // namespace engine

@@ -128,8 +128,8 @@ private:
     friend class Engine;
     const SceneInfo& infoAt(int buildIndex) const;
     void replaceScenes(const SceneInfo& info, std::shared_ptr<void> prepared);
-    void pollAsyncLoads();     // start of frame
-    void applyPendingLoad();   // end of frame
+    void pollAsyncLoads();    // start of frame
+    void applyPendingLoad();  // end of frame
 
     std::vector<SceneInfo> buildList_;
     std::shared_ptr<SceneSource> source_;

@@ -175,10 +175,8 @@ void apply(TweenData& t, Transform* tr, bool atEnd) {
     if (isShake(t.kind)) {
         glm::vec3 offset(0.f);
         if (!atEnd) offset = shakeOffset(t, std::fmod(t.elapsed, t.duration));
-        if (t.kind == Kind::ShakePosition)
-            setValue(t, tr, t.start + glm::vec4(offset, 0.f));
-        else
-            setValue(t, tr, packQuat(unpackQuat(t.start) * glm::quat(glm::radians(offset))));
+        if (t.kind == Kind::ShakePosition) setValue(t, tr, t.start + glm::vec4(offset, 0.f));
+        else setValue(t, tr, packQuat(unpackQuat(t.start) * glm::quat(glm::radians(offset))));
         return;
     }
     float local = 1.f;
@@ -191,10 +189,8 @@ void apply(TweenData& t, Transform* tr, bool atEnd) {
     const bool backwards = t.loopType == LoopType::Yoyo && cycle % 2 == 1;
     const float e = easeValue(t.ease, backwards ? 1.f - local : local);
     // Easing may overshoot (back curves), so blend without clamping.
-    if (isRotation(t.kind))
-        setValue(t, tr, packQuat(glm::slerp(unpackQuat(t.start), unpackQuat(t.end), e)));
-    else
-        setValue(t, tr, t.start + (t.end - t.start) * e);
+    if (isRotation(t.kind)) setValue(t, tr, packQuat(glm::slerp(unpackQuat(t.start), unpackQuat(t.end), e)));
+    else setValue(t, tr, t.start + (t.end - t.start) * e);
 }
 
 }  // namespace
@@ -463,10 +459,8 @@ void TweenManager::tick() {
         if (t.loops < 0 && t.duration > 0.f && t.elapsed >= 2.f * t.duration)
             t.elapsed = std::fmod(t.elapsed, 2.f * t.duration);
         const bool done = t.duration <= 0.f || (t.loops > 0 && t.elapsed >= t.duration * static_cast<float>(t.loops));
-        if (done)
-            TweenFactory::end(pool, index, true);
-        else
-            apply(t, tr, false);
+        if (done) TweenFactory::end(pool, index, true);
+        else apply(t, tr, false);
     }
     // Ended tweens leave the active list; their slots (and whatever their
     // callbacks captured) are released now that no callback is running.

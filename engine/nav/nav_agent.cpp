@@ -64,8 +64,7 @@ void NavAgent::setStopped(bool stopped) {
     if (stopped_ == stopped) return;
     stopped_ = stopped;
     if (crowdIndex_ < 0) return;
-    if (stopped)
-        nav_->halt(*this);
+    if (stopped) nav_->halt(*this);
     else if (hasDestination_ && !arrived_) {
         nav_->requestMove(*this);
     }

@@ -210,8 +210,8 @@ void Navigation::place(NavAgent& agent) {
                      agent.object().path().c_str());
         return;
     }
-    const dtCrowdAgentParams params = agentParams(std::min(agent.radius_, def_.maxAgentRadius), agent.height_,
-                                                  agent.speed_, agent.acceleration_);
+    const dtCrowdAgentParams params =
+        agentParams(std::min(agent.radius_, def_.maxAgentRadius), agent.height_, agent.speed_, agent.acceleration_);
     agent.crowdIndex_ = crowd_->addAgent(&onMesh.x, &params);
     if (agent.crowdIndex_ < 0) {
         std::fprintf(stderr, "NavAgent on '%s': the crowd is full (%d agents)\n", agent.object().path().c_str(),
@@ -238,10 +238,8 @@ void Navigation::requestMove(NavAgent& agent) {
     dtPolyRef ref = 0;
     query_->findNearestPoly(&agent.destination_.x, ext, crowd_->getFilter(0), &ref, &agent.goal_.x);
     agent.targetReachable_ = ref != 0;
-    if (ref)
-        crowd_->requestMoveTarget(agent.crowdIndex_, ref, &agent.goal_.x);
-    else
-        crowd_->resetMoveTarget(agent.crowdIndex_);
+    if (ref) crowd_->requestMoveTarget(agent.crowdIndex_, ref, &agent.goal_.x);
+    else crowd_->resetMoveTarget(agent.crowdIndex_);
 }
 
 void Navigation::halt(NavAgent& agent) {

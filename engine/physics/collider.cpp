@@ -60,10 +60,8 @@ void Collider::onEnable() {
     world_ = world;
     buildShape();
     RigidBody* body = object().getComponent<RigidBody>();
-    if (body && body->inWorld())
-        body->rebuildShape();
-    else
-        makeStatic(*world);
+    if (body && body->inWorld()) body->rebuildShape();
+    else makeStatic(*world);
 }
 
 void Collider::onDisable() {
@@ -81,10 +79,8 @@ void Collider::shapeChanged() {
     dropStatic();
     RigidBody* body = body_;
     buildShape();
-    if (body)
-        body->rebuildShape();
-    else
-        makeStatic(*world_);
+    if (body) body->rebuildShape();
+    else makeStatic(*world_);
 }
 
 void Collider::buildShape() {
@@ -98,7 +94,8 @@ void Collider::makeStatic(PhysicsWorld& world) {
     static_ = std::make_unique<btCollisionObject>();
     static_->setCollisionShape(shape_.get());
     static_->setUserPointer(static_cast<Component*>(this));
-    if (isTrigger_) static_->setCollisionFlags(static_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (isTrigger_)
+        static_->setCollisionFlags(static_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     seenVersion_ = transform().poseVersion() - 1;  // force the first read
     syncStatic();
     world.addStatic(*this);

@@ -71,7 +71,7 @@ private:
     bool isTrigger_ = false;
 
     PhysicsWorld* world_ = nullptr;  // set while registered
-    RigidBody* body_ = nullptr;       // the body carrying this collider, if any
+    RigidBody* body_ = nullptr;      // the body carrying this collider, if any
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> static_;
     glm::vec3 shapeScale_{1.f};

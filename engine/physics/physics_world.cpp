@@ -47,7 +47,8 @@ namespace {
 // The closest hit on a layer in the mask; remembers which child of a
 // compound (which collider of a body) was hit.
 struct MaskedRayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    MaskedRayCallback(const btVector3& from, const btVector3& to, LayerMask mask, Component* (*owner)(const btCollisionObject&))
+    MaskedRayCallback(const btVector3& from, const btVector3& to, LayerMask mask,
+                      Component* (*owner)(const btCollisionObject&))
         : ClosestRayResultCallback(from, to), mask(mask), owner(owner) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;

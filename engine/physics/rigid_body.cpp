@@ -107,9 +107,9 @@ void RigidBody::rebuildShape() {
 
 void RigidBody::applyMassAndFlags() {
     // setMassProps sets or clears the static flag itself, so it comes last.
-    int flags = body_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                              btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                              btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        body_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                       btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
     const bool allTriggers =
         !parts_.empty() && std::all_of(parts_.begin(), parts_.end(), [](Collider* c) { return c->isTrigger(); });
     if (allTriggers) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -121,10 +121,8 @@ void RigidBody::applyMassAndFlags() {
     } else {
         const float mass = std::max(mass_, kMinMass);
         btVector3 inertia(0, 0, 0);
-        if (parts_.empty())
-            inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a shapeless body still turns
-        else
-            compound_->calculateLocalInertia(mass, inertia);
+        if (parts_.empty()) inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a shapeless body still turns
+        else compound_->calculateLocalInertia(mass, inertia);
         body_->setMassProps(mass, inertia);
         body_->forceActivationState(ACTIVE_TAG);
         body_->setDeactivationTime(0.f);

@@ -4,7 +4,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-
 namespace engine {
 
 ENGINE_REGISTER(Camera)

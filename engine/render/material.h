@@ -15,8 +15,8 @@ class Material final : public Record {
 public:
     Color baseColor{0.8f, 0.8f, 0.8f, 1.f};
     Color emissive{0.f, 0.f, 0.f, 1.f};  // added to the lit colour
-    float alpha = 1.f;                    // below 1 draws blended, after opaque surfaces
-    bool smooth = false;                  // soft shading; flat facets otherwise
+    float alpha = 1.f;                   // below 1 draws blended, after opaque surfaces
+    bool smooth = false;                 // soft shading; flat facets otherwise
 
     static void describe(Fields<Material>& f);
 

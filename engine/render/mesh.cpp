@@ -219,17 +219,24 @@ std::shared_ptr<Mesh> Mesh::build(MeshShape shape, bool coarse) {
         case MeshShape::RoundedBox: coarse ? buildBox(b) : buildRoundedBox(b); break;
         case MeshShape::Sphere: buildSphere(b, coarse ? 4 : 6, 0.5f); break;
         case MeshShape::Cylinder:
-            buildLathe(b, 1, [](float) { return 0.5f; }, [](float t) { return t - 0.5f; });
+            buildLathe(
+                b, 1, [](float) { return 0.5f; }, [](float t) { return t - 0.5f; });
             buildCap(b, 0.5f, 0.5f);
             buildCap(b, -0.5f, 0.5f);
             break;
         case MeshShape::Cone:
-            buildLathe(b, 1, [](float t) { return 0.5f * (1.f - t); }, [](float t) { return t - 0.5f; });
+            buildLathe(
+                b, 1, [](float t) { return 0.5f * (1.f - t); }, [](float t) { return t - 0.5f; });
             buildCap(b, -0.5f, 0.5f);
             break;
         case MeshShape::Capsule: buildCapsule(b); break;
-        case MeshShape::Plane: b.flatQuad({-0.5f, 0.f, -0.5f}, {0.5f, 0.f, -0.5f}, {0.5f, 0.f, 0.5f}, {-0.5f, 0.f, 0.5f}, {0.f, 1.f, 0.f}); break;
-        case MeshShape::Quad: b.flatQuad({-0.5f, -0.5f, 0.f}, {0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.f, 0.f, -1.f}); break;
+        case MeshShape::Plane:
+            b.flatQuad({-0.5f, 0.f, -0.5f}, {0.5f, 0.f, -0.5f}, {0.5f, 0.f, 0.5f}, {-0.5f, 0.f, 0.5f}, {0.f, 1.f, 0.f});
+            break;
+        case MeshShape::Quad:
+            b.flatQuad({-0.5f, -0.5f, 0.f}, {0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {-0.5f, 0.5f, 0.f},
+                       {0.f, 0.f, -1.f});
+            break;
         case MeshShape::Wedge: buildWedge(b); break;
     }
     return mesh;

@@ -26,9 +26,7 @@ public:
     void setMesh(std::shared_ptr<const Mesh> mesh) { customMesh_ = std::move(mesh); }
     // The mesh drawn into the shadow map: a code-made mesh itself, else the
     // shape's coarse stand-in.
-    std::shared_ptr<const Mesh> shadowMesh() const {
-        return customMesh_ ? customMesh_ : Mesh::shadowPrimitive(shape);
-    }
+    std::shared_ptr<const Mesh> shadowMesh() const { return customMesh_ ? customMesh_ : Mesh::shadowPrimitive(shape); }
 
     // Material replacement at run time (a dead body turns grey).
     void setMaterial(std::shared_ptr<Material> replacement) { material = std::move(replacement); }

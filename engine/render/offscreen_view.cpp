@@ -98,7 +98,8 @@ FrameImage OffscreenView::render(const Object& root, const OffscreenShot& shot) 
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (const Drawn& d : drawn)
         for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+            const glm::vec3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                  (corner & 4) ? 0.5f : -0.5f);
             const glm::vec3 world(d.model * glm::vec4(local, 1.f));
             lo = glm::min(lo, world);
             hi = glm::max(hi, world);
@@ -112,9 +113,9 @@ FrameImage OffscreenView::render(const Object& root, const OffscreenShot& shot) 
     const glm::vec3 direction = glm::normalize(shot.viewDirection);
     const glm::vec3 eye = centre - direction * distance;
     const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 viewProj =
-        glm::perspectiveLH_NO(halfFov * 2.f, aspect, std::max(distance - radius * 1.5f, 1e-3f), distance + radius * 1.5f) *
-        glm::lookAtLH(eye, centre, up);
+    const glm::mat4 viewProj = glm::perspectiveLH_NO(halfFov * 2.f, aspect, std::max(distance - radius * 1.5f, 1e-3f),
+                                                     distance + radius * 1.5f) *
+                               glm::lookAtLH(eye, centre, up);
     // The key light comes from over the camera's left shoulder.
     const glm::vec3 right = glm::normalize(glm::cross(up, direction));
     const glm::vec3 key = glm::normalize(direction + right * 0.6f - up * 0.9f);
@@ -138,7 +139,8 @@ FrameImage OffscreenView::render(const Object& root, const OffscreenShot& shot) 
     glUniformMatrix4fv(glGetUniformLocation(g.program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(glGetUniformLocation(g.program, "uKeyDirection"), 1, glm::value_ptr(key));
     const GLint model = glGetUniformLocation(g.program, "uModel"), color = glGetUniformLocation(g.program, "uColor"),
-                emissive = glGetUniformLocation(g.program, "uEmissive"), smooth = glGetUniformLocation(g.program, "uSmooth");
+                emissive = glGetUniformLocation(g.program, "uEmissive"),
+                smooth = glGetUniformLocation(g.program, "uSmooth");
     // Opaque parts first, then blended ones over them without writing depth.
     std::stable_partition(drawn.begin(), drawn.end(), [](const Drawn& d) { return !d.material->transparent(); });
     for (const Drawn& d : drawn) {
@@ -165,9 +167,12 @@ FrameImage OffscreenView::render(const Object& root, const OffscreenShot& shot) 
 
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFramebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (blend) glEnable(GL_BLEND); else glDisable(GL_BLEND);
-    if (cull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
-    if (depth) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+    if (blend) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    if (cull) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    if (depth) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
 
     // 2x2 averages of premultiplied colour, turned into straight alpha, rows
     // flipped to start at the top.

@@ -36,17 +36,17 @@ class ParticleSystem final : public Component {
 public:
     bool playOnAwake = true;
     bool looping = false;
-    float duration = 1.f;         // emission time of one cycle
-    float prewarm = 0.f;          // seconds run at once on play, so a loop starts in full flow
-    int burst = 0;                // particles at the start of each cycle
-    float rate = 10.f;            // particles per second while emitting
+    float duration = 1.f;  // emission time of one cycle
+    float prewarm = 0.f;   // seconds run at once on play, so a loop starts in full flow
+    int burst = 0;         // particles at the start of each cycle
+    float rate = 10.f;     // particles per second while emitting
     glm::vec2 lifetime{0.6f, 1.f};
     glm::vec2 startSpeed{1.f, 2.f};
     glm::vec3 direction{0.f, 0.f, 1.f};  // local axis of the emission cone
-    float coneAngle = 25.f;       // half angle in degrees; 180 emits all round
-    float emitRadius = 0.f;       // particles start inside this sphere
-    float gravity = 0.f;          // downward acceleration; negative rises
-    float drag = 0.f;             // share of speed lost per second
+    float coneAngle = 25.f;              // half angle in degrees; 180 emits all round
+    float emitRadius = 0.f;              // particles start inside this sphere
+    float gravity = 0.f;                 // downward acceleration; negative rises
+    float drag = 0.f;                    // share of speed lost per second
     glm::vec2 startSize{0.3f, 0.5f};
     AnimationCurve sizeOverLife;  // factor over 0..1 of life; empty: 1
     Color startColor{1.f, 1.f, 1.f, 1.f};

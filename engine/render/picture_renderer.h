@@ -26,12 +26,12 @@ class PictureRenderer final : public Component {
 public:
     std::string picture = "white";  // a name in the TextureRegistry
     Color tint{1.f, 1.f, 1.f, 1.f};
-    glm::vec2 size{1.f, 1.f};       // world units, before the object's scale
+    glm::vec2 size{1.f, 1.f};  // world units, before the object's scale
     PictureFacing facing = PictureFacing::Camera;
     // Share of the width shown, from the left (a health bar's fill).
     float fill = 1.f;
-    bool additive = false;          // glows add light instead of covering
-    int sortOrder = 0;              // higher draws later among pictures
+    bool additive = false;  // glows add light instead of covering
+    int sortOrder = 0;      // higher draws later among pictures
 
     static void describe(Fields<PictureRenderer>& f);
     ~PictureRenderer() override;

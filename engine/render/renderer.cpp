@@ -2,9 +2,9 @@
 // meshes and camera-facing sprites (pictures, particles, trails).
 //
 // Sections (the shaders are in engine/shaders): GL helpers; per-frame gathering; passes; read-back.
+#include "engine/render/renderer.h"
 #include "engine/platform/window/gl_program.h"
 #include "engine/render/gpu_mesh_internal.h"
-#include "engine/render/renderer.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +35,9 @@ namespace {
 
 GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
-void setVec3(GLuint program, const char* name, const glm::vec3& v) { glUniform3fv(uniform(program, name), 1, glm::value_ptr(v)); }
+void setVec3(GLuint program, const char* name, const glm::vec3& v) {
+    glUniform3fv(uniform(program, name), 1, glm::value_ptr(v));
+}
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 // One mesh instance as the vertex shader reads it.
@@ -278,8 +280,9 @@ bool outsideLightBox(const glm::mat4& lightViewProj, const glm::mat4& model) {
     // The cube's half-diagonal, in light clip units along each side axis.
     for (int axis = 0; axis < 2; ++axis) {
         const glm::vec3 row(lightViewProj[0][axis], lightViewProj[1][axis], lightViewProj[2][axis]);
-        const float reach = 0.5f * (std::abs(glm::dot(row, glm::vec3(model[0]))) + std::abs(glm::dot(row, glm::vec3(model[1]))) +
-                                    std::abs(glm::dot(row, glm::vec3(model[2]))));
+        const float reach =
+            0.5f * (std::abs(glm::dot(row, glm::vec3(model[0]))) + std::abs(glm::dot(row, glm::vec3(model[1]))) +
+                    std::abs(glm::dot(row, glm::vec3(model[2]))));
         if (std::abs(centre[axis]) > 1.f + reach) return true;
     }
     return false;
@@ -302,8 +305,8 @@ struct Frustum {
     // Whether the mesh's bounding sphere posed by `model` lies wholly outside.
     bool excludes(const GpuMesh& mesh, const glm::mat4& model) const {
         const glm::vec3 centre(model * glm::vec4(mesh.centre, 1.f));
-        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                      glm::length(glm::vec3(model[2]))});
+        const float scale = std::max(
+            {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
         const float radius = mesh.radius * scale;
         for (const glm::vec4& p : planes)
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
@@ -318,7 +321,8 @@ struct SpriteGatherer {
     std::unordered_map<std::uint64_t, std::size_t> index;  // texture, blend, order
 
     SpriteBatch& batchFor(const std::shared_ptr<const Texture>& texture, bool additive, int order) {
-        const std::uint64_t key = (texture->id() << 24) ^ (std::uint64_t(additive) << 23) ^ std::uint64_t(order + (1 << 22));
+        const std::uint64_t key =
+            (texture->id() << 24) ^ (std::uint64_t(additive) << 23) ^ std::uint64_t(order + (1 << 22));
         auto [it, fresh] = index.try_emplace(key, batches.size());
         if (fresh) batches.push_back({order, additive, texture, {}});
         return batches[it->second];
@@ -374,7 +378,8 @@ struct SpriteGatherer {
                 // Widthwise across the view, so the ribbon shows its face.
                 glm::vec3 across = glm::cross(along, mid - cameraPosition);
                 if (glm::dot(across, across) < 1e-10f) continue;
-                const float age = trail->ageFraction(points[i], now) * 0.5f + trail->ageFraction(points[i + 1], now) * 0.5f;
+                const float age =
+                    trail->ageFraction(points[i], now) * 0.5f + trail->ageFraction(points[i + 1], now) * 0.5f;
                 const float width = trail->startWidth + (trail->endWidth - trail->startWidth) * age;
                 const Color& s = trail->startColor;
                 const Color& e = trail->endColor;
@@ -543,7 +548,11 @@ void Renderer::render() {
     drawBatches(meshes.blended);
 
     SpriteGatherer sprites{[&g](const std::string& name, const Object& owner) { return g.picture(name, owner); },
-                           glm::vec3(glm::inverse(view)[0]), glm::vec3(glm::inverse(view)[1]), ct.position(), {}, {}};
+                           glm::vec3(glm::inverse(view)[0]),
+                           glm::vec3(glm::inverse(view)[1]),
+                           ct.position(),
+                           {},
+                           {}};
     sprites.pictures();
     sprites.particles();
     sprites.trails(Engine::exists() ? Engine::current().time().time() : 0.0);
@@ -565,17 +574,23 @@ void Renderer::render() {
     for (SpriteBatch& batch : sprites.batches) {
         // Far to near within a batch, so soft edges overlap correctly.
         const glm::vec3 eye = ct.position();
-        std::sort(batch.instances.begin(), batch.instances.end(), [&](const SpriteInstance& a, const SpriteInstance& b) {
+        std::sort(batch.instances.begin(), batch.instances.end(),
+                  [&](const SpriteInstance& a, const SpriteInstance& b) {
             return glm::dot(a.centre - eye, a.centre - eye) > glm::dot(b.centre - eye, b.centre - eye);
         });
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.instances.size() * sizeof(SpriteInstance)),
                      batch.instances.data(), GL_STREAM_DRAW);
         const GLsizei stride = sizeof(SpriteInstance);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteInstance, centre)));
-        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteInstance, axisX)));
-        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteInstance, axisY)));
-        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteInstance, color)));
-        glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteInstance, fill)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(SpriteInstance, centre)));
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(SpriteInstance, axisX)));
+        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(SpriteInstance, axisY)));
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(SpriteInstance, color)));
+        glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(SpriteInstance, fill)));
         glBindTexture(GL_TEXTURE_2D, g.texture(batch.texture));
         glBlendFunc(GL_SRC_ALPHA, batch.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glUniform1f(uniform(sp, "uAdditive"), batch.additive ? 1.f : 0.f);

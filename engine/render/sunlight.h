@@ -17,7 +17,7 @@ public:
     float shadowStrength = 0.6f;  // 0: no shadows, 1: black shadows
     float shadowDistance = 40.f;  // side of the square the shadow map covers
     Color fogColor{0.62f, 0.80f, 0.95f, 1.f};
-    float fogStart = 40.f;        // distance from the camera
+    float fogStart = 40.f;  // distance from the camera
     float fogEnd = 120.f;
 
     static void describe(Fields<Sunlight>& f);

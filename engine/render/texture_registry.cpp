@@ -59,8 +59,9 @@ TextureRegistry::TextureRegistry() {
     textures_["glow"] = generate([=](float u, float v) { return std::pow(std::max(0.f, 1.f - radius(u, v)), 2.f); });
     textures_["ring"] = generate([=](float u, float v) { return edge(std::abs(radius(u, v) - 0.8f) - 0.12f); });
     // A board tile: light face, darker rim.
-    textures_["tile"] = generate([=](float u, float v) { return edge(roundedBox(u, v, 0.94f, 0.22f)); },
-                                 [=](float u, float v) { return roundedBox(u, v, 0.94f, 0.22f) > -0.12f ? 0.7f : 1.f; });
+    textures_["tile"] =
+        generate([=](float u, float v) { return edge(roundedBox(u, v, 0.94f, 0.22f)); },
+                 [=](float u, float v) { return roundedBox(u, v, 0.94f, 0.22f) > -0.12f ? 0.7f : 1.f; });
     textures_["bar"] = generate([=](float u, float v) { return edge(roundedBox(u, v * 0.5f, 0.96f, 0.3f)); });
     textures_["star"] = generate([=](float u, float v) { return edge(star(u, v) * 0.5f); });
     textures_["marker"] = generate([=](float u, float v) {
@@ -75,7 +76,8 @@ TextureRegistry::TextureRegistry() {
         return std::pow(std::max(0.f, 1.f - radius(u, v) - wobble), 1.3f) * 1.4f;
     });
     // Soft across its width, solid along its length: trail ribbons.
-    textures_["beam"] = generate([](float, float v) { return std::pow(std::max(0.f, 1.f - std::abs(v)), 1.5f) * 1.3f; });
+    textures_["beam"] =
+        generate([](float, float v) { return std::pow(std::max(0.f, 1.f - std::abs(v)), 1.5f) * 1.3f; });
     textures_["spark"] = generate([](float u, float v) {
         return std::pow(std::max(0.f, 1.f - std::abs(u) * 4.f), 2.f) * std::max(0.f, 1.f - std::abs(v));
     });

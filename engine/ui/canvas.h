@@ -14,9 +14,9 @@ namespace engine {
 // One element as the walk sees it, with the canvas groups above it applied.
 struct UiNode {
     Object& object;
-    const UiRect& rect;          // in the element's local frame
-    const glm::mat3& toScreen;   // local frame to screen pixels
-    float alpha;                 // product of the canvas groups' alpha
+    const UiRect& rect;         // in the element's local frame
+    const glm::mat3& toScreen;  // local frame to screen pixels
+    float alpha;                // product of the canvas groups' alpha
     bool interactable;
     bool blocksTouches;
 };

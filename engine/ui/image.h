@@ -31,7 +31,7 @@ public:
     float softness = 0.f;      // edge blur in canvas units (soft shadows)
     float shade = 0.f;         // 0..1: how much darker the bottom edge is than the top
     FillMethod fillMethod = FillMethod::None;
-    float fillAmount = 1.f;    // 0..1 of the shape that is drawn
+    float fillAmount = 1.f;       // 0..1 of the shape that is drawn
     bool preserveAspect = false;  // fit the sprite inside the rectangle without stretching
 
     static void describe(Fields<Image>& f);

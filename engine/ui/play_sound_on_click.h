@@ -16,7 +16,7 @@ class PlaySoundOnClick final : public Component {
     ENGINE_REFLECTED(PlaySoundOnClick)
 public:
     AudioClipPtr clip;
-    float volume = 1;             // 0..1, scales the source's volume for this clip
+    float volume = 1;            // 0..1, scales the source's volume for this clip
     Handle<AudioSource> source;  // null: the AudioSource on this object
 
     static void describe(Fields<PlaySoundOnClick>& f);

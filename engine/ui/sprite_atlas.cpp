@@ -73,7 +73,8 @@ public:
         const float pixel = 2.f / static_cast<float>(size_);
         for (int y = 0; y < size_; ++y) {
             for (int x = 0; x < size_; ++x) {
-                const vec2 p((static_cast<float>(x) + 0.5f) * pixel - 1.f, (static_cast<float>(y) + 0.5f) * pixel - 1.f);
+                const vec2 p((static_cast<float>(x) + 0.5f) * pixel - 1.f,
+                             (static_cast<float>(y) + 0.5f) * pixel - 1.f);
                 const float coverage = std::clamp(0.5f - shape(p) / pixel, 0.f, 1.f);
                 if (coverage <= 0.f) continue;
                 vec4 src = colour(p);
@@ -93,7 +94,8 @@ public:
 
 private:
     void blend(int x, int y, vec4 src) {
-        std::uint8_t* d = &pixels_[(static_cast<std::size_t>(y0_ + y) * stride_ + static_cast<std::size_t>(x0_ + x)) * 4];
+        std::uint8_t* d =
+            &pixels_[(static_cast<std::size_t>(y0_ + y) * stride_ + static_cast<std::size_t>(x0_ + x)) * 4];
         const vec4 dst(d[0] / 255.f, d[1] / 255.f, d[2] / 255.f, d[3] / 255.f);
         const float a = src.w + dst.w * (1.f - src.w);
         vec4 out(0.f);
@@ -111,21 +113,30 @@ vec4 rgb(float r, float g, float b, float a = 1.f) { return {r, g, b, a}; }
 
 void paintButton(Painter& p) {
     p.fill([](vec2 q) { return box(q, {0.f, -0.04f}, {0.92f, 0.88f}, 0.42f); }, rgb(0.55f, 0.55f, 0.58f));
-    p.fill([](vec2 q) { return box(q, {0.f, 0.04f}, {0.92f, 0.86f}, 0.42f); },
-           [](vec2 q) { return mix(rgb(1.f, 1.f, 1.f), rgb(0.82f, 0.84f, 0.88f), 0.5f - q.y * 0.5f); });
+    p.fill(
+        [](vec2 q) {
+        return box(q, {0.f, 0.04f}, {0.92f, 0.86f}, 0.42f);
+        },
+        [](vec2 q) { return mix(rgb(1.f, 1.f, 1.f), rgb(0.82f, 0.84f, 0.88f), 0.5f - q.y * 0.5f); });
     p.fill([](vec2 q) { return box(q, {0.f, 0.45f}, {0.74f, 0.3f}, 0.28f); }, rgb(1.f, 1.f, 1.f, 0.45f));
 }
 
 void paintCoin(Painter& p) {
     p.fill([](vec2 q) { return circle(q, {0.f, -0.03f}, 0.93f); }, rgb(0.62f, 0.36f, 0.02f));
     p.fill([](vec2 q) { return circle(q, {0.f, 0.03f}, 0.9f); }, rgb(0.93f, 0.62f, 0.08f));
-    p.fill([](vec2 q) { return circle(q, {0.f, 0.05f}, 0.76f); },
-           [](vec2 q) { return mix(rgb(1.f, 0.9f, 0.3f), rgb(0.98f, 0.7f, 0.12f), 0.5f - q.y * 0.6f); });
+    p.fill(
+        [](vec2 q) {
+        return circle(q, {0.f, 0.05f}, 0.76f);
+        },
+        [](vec2 q) { return mix(rgb(1.f, 0.9f, 0.3f), rgb(0.98f, 0.7f, 0.12f), 0.5f - q.y * 0.6f); });
     p.fill([](vec2 q) { return ring(q, {0.f, 0.05f}, 0.62f, 0.06f); }, rgb(0.9f, 0.6f, 0.08f, 0.8f));
     p.fill([](vec2 q) { return star(q - vec2(0.f, 0.03f), 0.42f, 0.48f); }, rgb(0.88f, 0.56f, 0.06f));
     p.fill([](vec2 q) { return star(q - vec2(0.f, 0.07f), 0.4f, 0.48f); }, rgb(1.f, 0.95f, 0.6f));
-    p.fill([](vec2 q) { return intersect(ring(q, {0.f, 0.05f}, 0.82f, 0.07f), -(q.y - 0.35f) * 1.f); },
-           rgb(1.f, 1.f, 0.9f, 0.55f));
+    p.fill(
+        [](vec2 q) {
+        return intersect(ring(q, {0.f, 0.05f}, 0.82f, 0.07f), -(q.y - 0.35f) * 1.f);
+        },
+        rgb(1.f, 1.f, 0.9f, 0.55f));
 }
 
 void paintStar(Painter& p) {
@@ -167,7 +178,8 @@ void paintRocket(Painter& p) {
 }
 
 float speaker(vec2 q) {
-    return unite(box(q, {-0.5f, 0.f}, {0.16f, 0.2f}, 0.04f), triangle(q, {-0.5f, 0.f}, {-0.02f, 0.56f}, {-0.02f, -0.56f}));
+    return unite(box(q, {-0.5f, 0.f}, {0.16f, 0.2f}, 0.04f),
+                 triangle(q, {-0.5f, 0.f}, {-0.02f, 0.56f}, {-0.02f, -0.56f}));
 }
 
 void paintSoundOn(Painter& p) {
@@ -180,8 +192,8 @@ void paintSoundOn(Painter& p) {
 
 void paintSoundOff(Painter& p) {
     p.icon([](vec2 q) {
-        const float cross = unite(capsule(q, {0.2f, -0.26f}, {0.72f, 0.26f}, 0.07f),
-                                  capsule(q, {0.2f, 0.26f}, {0.72f, -0.26f}, 0.07f));
+        const float cross =
+            unite(capsule(q, {0.2f, -0.26f}, {0.72f, 0.26f}, 0.07f), capsule(q, {0.2f, 0.26f}, {0.72f, -0.26f}, 0.07f));
         return unite(speaker(q), cross);
     });
 }
@@ -224,11 +236,13 @@ float hand(vec2 q) {
 void paintFinger(Painter& p) {
     p.fill([](vec2 q) { return hand(q) - 0.07f; }, rgb(0.28f, 0.16f, 0.1f));
     p.fill(hand, [](vec2 q) { return mix(rgb(1.f, 0.88f, 0.76f), rgb(0.95f, 0.72f, 0.58f), (q.x + 0.5f)); });
-    p.fill([](vec2 q) {
+    p.fill(
+        [](vec2 q) {
         float d = capsule(q, {0.1f, -0.18f}, {0.1f, -0.3f}, 0.025f);
         d = unite(d, capsule(q, {0.3f, -0.2f}, {0.3f, -0.32f}, 0.025f));
         return unite(d, capsule(q, {-0.14f, 0.48f}, {-0.02f, 0.48f}, 0.022f));
-    }, rgb(0.7f, 0.45f, 0.35f));
+        },
+        rgb(0.7f, 0.45f, 0.35f));
 }
 
 void paintCircle(Painter& p) {
@@ -241,10 +255,17 @@ struct Picture {
 };
 
 constexpr Picture kPictures[] = {
-    {"button", paintButton},         {"coin", paintCoin},           {"star", paintStar},
-    {"lock", paintLock},             {"rocket", paintRocket},       {"sound_on", paintSoundOn},
-    {"sound_off", paintSoundOff},    {"vibration_on", paintVibrationOn}, {"vibration_off", paintVibrationOff},
-    {"finger", paintFinger},         {"circle", paintCircle},
+    {"button", paintButton},
+    {"coin", paintCoin},
+    {"star", paintStar},
+    {"lock", paintLock},
+    {"rocket", paintRocket},
+    {"sound_on", paintSoundOn},
+    {"sound_off", paintSoundOff},
+    {"vibration_on", paintVibrationOn},
+    {"vibration_off", paintVibrationOff},
+    {"finger", paintFinger},
+    {"circle", paintCircle},
 };
 
 constexpr int kPadding = 4;  // transparent border against bleeding under filtering
@@ -265,15 +286,16 @@ SpriteAtlas SpriteAtlas::generate() {
         Painter painter(atlas.pixels_, atlas.width_, x0, y0, kCellSize);
         kPictures[i].paint(painter);
         const vec2 texel(1.f / static_cast<float>(atlas.width_), 1.f / static_cast<float>(atlas.height_));
-        atlas.frames_[kPictures[i].name] = {vec2(x0, y0) * texel, vec2(x0 + kCellSize, y0 + kCellSize) * texel,
-                                            {kCellSize, kCellSize}, {x0, y0}};
+        atlas.frames_[kPictures[i].name] = {
+            vec2(x0, y0) * texel, vec2(x0 + kCellSize, y0 + kCellSize) * texel, {kCellSize, kCellSize}, {x0, y0}};
         atlas.order_.push_back(kPictures[i].name);
     }
     atlas.shelfY_ = atlas.height_;
     return atlas;
 }
 
-void SpriteAtlas::add(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgbaRowsFromTop) {
+void SpriteAtlas::add(const std::string& name, int width, int height,
+                      const std::vector<std::uint8_t>& rgbaRowsFromTop) {
     assert(width > 0 && height > 0 && "SpriteAtlas::add needs a positive picture size");
     assert(rgbaRowsFromTop.size() == static_cast<std::size_t>(width) * height * 4 &&
            "SpriteAtlas::add needs width*height RGBA pixels");

@@ -12,11 +12,10 @@ namespace engine {
 enum class TextAlignment { UpperLeft, Upper, UpperRight, Left, Center, Right, LowerLeft, Lower, LowerRight };
 constexpr auto enumNames(TextAlignment) {
     using A = TextAlignment;
-    return std::array{std::pair{A::UpperLeft, "UpperLeft"}, std::pair{A::Upper, "Upper"},
-                      std::pair{A::UpperRight, "UpperRight"}, std::pair{A::Left, "Left"},
-                      std::pair{A::Center, "Center"}, std::pair{A::Right, "Right"},
-                      std::pair{A::LowerLeft, "LowerLeft"}, std::pair{A::Lower, "Lower"},
-                      std::pair{A::LowerRight, "LowerRight"}};
+    return std::array{
+        std::pair{A::UpperLeft, "UpperLeft"}, std::pair{A::Upper, "Upper"},   std::pair{A::UpperRight, "UpperRight"},
+        std::pair{A::Left, "Left"},           std::pair{A::Center, "Center"}, std::pair{A::Right, "Right"},
+        std::pair{A::LowerLeft, "LowerLeft"}, std::pair{A::Lower, "Lower"},   std::pair{A::LowerRight, "LowerRight"}};
 }
 
 class Text : public Graphic {

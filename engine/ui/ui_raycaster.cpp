@@ -18,7 +18,8 @@ std::vector<Canvas*> UiRaycaster::canvasesInDrawOrder() {
         if (parent && parent->getComponentInParent<Canvas>()) continue;  // nested: drawn with its root
         roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return roots;
 }
 

@@ -42,8 +42,8 @@ void UiRenderer::report(const std::string& message) {
     if (problems_.insert(message).second) std::fprintf(stderr, "ui: %s\n", message.c_str());
 }
 
-void UiRenderer::addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec2 local[4],
-                         glm::vec4 color, glm::vec2 half, glm::vec4 shape, glm::vec2 kind) {
+void UiRenderer::addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec2 local[4], glm::vec4 color,
+                         glm::vec2 half, glm::vec4 shape, glm::vec2 kind) {
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i : kOrder) vertices_.push_back({corners[i], uv[i], color, local[i], half, shape, kind});
 }
@@ -53,7 +53,8 @@ void UiRenderer::addImage(const Image& image, const UiNode& node, glm::vec4 tint
     const SpriteFrame* frame = nullptr;
     if (!image.sprite.empty()) {
         frame = sprites_.find(image.sprite);
-        if (!frame) report("unknown sprite \"" + image.sprite + "\" on " + node.object.path() + "; drawn as a plain shape");
+        if (!frame)
+            report("unknown sprite \"" + image.sprite + "\" on " + node.object.path() + "; drawn as a plain shape");
     }
     if (frame && image.preserveAspect && rect.size.x > 0 && rect.size.y > 0) {
         const float aspect = static_cast<float>(frame->pixelSize.x) / static_cast<float>(frame->pixelSize.y);
@@ -102,7 +103,8 @@ void UiRenderer::addText(const Text& text, const UiNode& node, glm::vec4 tint) {
     const float scale = pixelScale.y;
     if (scale <= 0.f || pixelScale.x <= 0.f) return;
     const int pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
-    const int outline = text.outlineWidth > 0.f ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale))) : 0;
+    const int outline =
+        text.outlineWidth > 0.f ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale))) : 0;
     const TextLayoutResult laid =
         font->layout(text.text, pixelSize, outline, text.lineSpacing, text.alignment, node.rect.size * pixelScale);
     if (font->atlasOverflowed()) {
@@ -118,7 +120,8 @@ void UiRenderer::addText(const Text& text, const UiNode& node, glm::vec4 tint) {
     for (const GlyphQuad& q : laid.quads) {
         const glm::vec2 lo = q.min, hi = q.max;
         const glm::vec2 box[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
-        const glm::vec2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
+        const glm::vec2 uv[4] = {
+            {q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
         glm::vec2 corners[4];
         for (int i = 0; i < 4; ++i)
             corners[i] = snap ? origin + box[i] : glm::vec2(m * glm::vec3(node.rect.min + box[i] / pixelScale, 1.f));
@@ -205,7 +208,8 @@ void UiRenderer::upload() {
     if (atlas.revision() != glyphRevision_) {
         glBindTexture(GL_TEXTURE_2D, glyphTexture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.size(), atlas.size(), GL_RED, GL_UNSIGNED_BYTE, atlas.pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.size(), atlas.size(), GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.pixels().data());
         glyphRevision_ = atlas.revision();
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

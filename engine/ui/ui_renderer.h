@@ -47,10 +47,10 @@ private:
         glm::vec2 position;  // screen pixels
         glm::vec2 uv;
         glm::vec4 color;
-        glm::vec2 local;     // pixels from the shape's centre, in its own axes
-        glm::vec2 half;      // the shape's half size in pixels
-        glm::vec4 shape;     // corner radius, softness, fill method, fill amount
-        glm::vec2 kind;      // 0 plain, 1 sprite, 2 glyph; shade
+        glm::vec2 local;  // pixels from the shape's centre, in its own axes
+        glm::vec2 half;   // the shape's half size in pixels
+        glm::vec4 shape;  // corner radius, softness, fill method, fill amount
+        glm::vec2 kind;   // 0 plain, 1 sprite, 2 glyph; shade
     };
     void build(glm::ivec2 screenSize);
     void addImage(const Image& image, const UiNode& node, glm::vec4 tint);

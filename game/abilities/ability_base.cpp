@@ -10,8 +10,8 @@
 namespace game {
 
 void AbilityBase::Init(std::shared_ptr<const AbilityConfig> abilityConfig, ICoroutineSystem& coroutineSystem,
-                       const TargetFinder& targetFinder, VibrationSystem* vibrationSystem,
-                       AbilityTimer& abilityTimer, AbilityRaycaster& raycaster, ISoundEffects* sounds) {
+                       const TargetFinder& targetFinder, VibrationSystem* vibrationSystem, AbilityTimer& abilityTimer,
+                       AbilityRaycaster& raycaster, ISoundEffects* sounds) {
     GAME_CHECK(abilityConfig, "AbilityBase::Init was given no AbilityConfig");
     _abilityConfig = std::move(abilityConfig);
     _coroutineSystem = &coroutineSystem;

@@ -60,8 +60,8 @@ void Impact(const Strike& strike, engine::Object& rocket) {
     engine.destroy(&rocket);
     if (strike.vibration) strike.vibration->VibrateControl(IMPACT_VIBRATION, IMPACT_VIBRATION);
     if (!strike.targetFinder) return;
-    for (ITargettable* enemy :
-         strike.targetFinder->FindAllUnitsInRadius(DAMAGE_REACH * config.ActionRadius, strike.endPoint, TeamIndex::Player)) {
+    for (ITargettable* enemy : strike.targetFinder->FindAllUnitsInRadius(DAMAGE_REACH * config.ActionRadius,
+                                                                         strike.endPoint, TeamIndex::Player)) {
         const glm::vec3 offset = enemy->GetTransform().position() - strike.endPoint;
         const float length = glm::length(offset);
         const glm::vec3 direction = length > 1e-5f ? offset / length : glm::vec3(0.f);
@@ -102,13 +102,16 @@ void RocketAbility::UseAbility(glm::vec3 abilityPoint, glm::vec3 normal) {
     const AbilityConfig& config = *_abilityConfig;
     if (!config.AbilityPrefab) return;
     engine::Object* rocket = engine.instantiate(config.AbilityPrefab->root());
-    _coroutineSystem->StartCoroutine(RocketFlying({_abilityConfig, _targetFinder, _vibrationSystem, _coroutineSystem, abilityPoint, rocket}));
+    _coroutineSystem->StartCoroutine(
+        RocketFlying({_abilityConfig, _targetFinder, _vibrationSystem, _coroutineSystem, abilityPoint, rocket}));
 
     if (!config.LandmarkPrefab) return;
     engine::Object* landmark = engine.instantiate(config.LandmarkPrefab->root());
     engine::Transform& marker = landmark->transform();
     marker.setLocalScale(glm::vec3(config.ActionRadius));
-    engine::tween::scale(marker, config.ActionRadius, MARKER_GROW_SECONDS).from(glm::vec3(0.f)).ease(engine::Ease::BackOut);
+    engine::tween::scale(marker, config.ActionRadius, MARKER_GROW_SECONDS)
+        .from(glm::vec3(0.f))
+        .ease(engine::Ease::BackOut);
     const glm::vec3 up = glm::length(normal) > 1e-5f ? glm::normalize(normal) : glm::vec3(0.f, 1.f, 0.f);
     marker.setRotation(glm::quat(glm::vec3(0.f, 1.f, 0.f), up));
     marker.setPosition(abilityPoint + glm::vec3(0.f, MARKER_RAISE, 0.f));

@@ -62,8 +62,8 @@ void BattleControllerSystem::CollectEnemies(ProjectilesFactory* projectilesFacto
                  "\"; its battle has no enemies");
         return;
     }
-    const EnemyBuildingCollaborators collaborators{_targetFinder, _coroutineSystem, projectilesFactory, this,
-                                                   _cameraMovement.get(), _uiRoot, vibrationSystem};
+    const EnemyBuildingCollaborators collaborators{_targetFinder,         _coroutineSystem, projectilesFactory, this,
+                                                   _cameraMovement.get(), _uiRoot,          vibrationSystem};
     // Direct children only, in scene order; switched-off ones are not part
     // of the level.
     for (const auto& child : container->children()) {
@@ -141,7 +141,8 @@ float BattleControllerSystem::CalculateCameraZPoint() const {
 void BattleControllerSystem::RemoveUnit(ITargettable* unitToRemove, TeamIndex teamToRemove) {
     if (teamToRemove != TeamIndex::Enemy && teamToRemove != TeamIndex::Player) return;
     TargettableList& side = teamToRemove == TeamIndex::Enemy ? _enemyUnits : _playerUnits;
-    std::erase_if(side, [unitToRemove](const engine::Handle<ITargettable>& unit) { return unit.get() == unitToRemove; });
+    std::erase_if(side,
+                  [unitToRemove](const engine::Handle<ITargettable>& unit) { return unit.get() == unitToRemove; });
     if (!side.empty() || _currentBattelState == BattleState::Finished) return;
     _currentBattelState = BattleState::Finished;
     if (teamToRemove == TeamIndex::Enemy) TurnOnPlayerVictory();

@@ -44,15 +44,16 @@ bool Contains(const TargettableList& side, const ITargettable* participant) {
 Json Participant(ITargettable& participant, const char* team, const BattleControllerSystem& battle) {
     const glm::vec3 position = participant.GetTransform().position();
     const IDamagable* health = participant.DamageReceiver();
-    Json entry = {{"name", participant.object().name()},
-                  {"team", team},
-                  {"kind", participant.typeInfo().name},
-                  {"state", "none"},
-                  {"health", health ? Json(health->GetCurrentHealth()) : Json()},
-                  {"position", {position.x, position.y, position.z}},
-                  {"dead", participant.IsDead()},
-                  {"frozen", false},
-                  {"inBattle", Contains(battle.PlayerUnits(), &participant) || Contains(battle.EnemyUnits(), &participant)}};
+    Json entry = {
+        {"name", participant.object().name()},
+        {"team", team},
+        {"kind", participant.typeInfo().name},
+        {"state", "none"},
+        {"health", health ? Json(health->GetCurrentHealth()) : Json()},
+        {"position", {position.x, position.y, position.z}},
+        {"dead", participant.IsDead()},
+        {"frozen", false},
+        {"inBattle", Contains(battle.PlayerUnits(), &participant) || Contains(battle.EnemyUnits(), &participant)}};
     if (const auto* unit = dynamic_cast<const UnitController*>(&participant)) {
         if (const UpdateStateMachine* machine = unit->StateMachine(); machine && machine->GetActiveState())
             entry["state"] = ShortName(typeid(*machine->GetActiveState()));
@@ -75,7 +76,8 @@ Json DumpBattle() {
         for (const auto& handle : *side)
             if (ITargettable* participant = handle.get();
                 participant && std::find(listed.begin(), listed.end(), participant) == listed.end())
-                participants.push_back(Participant(*participant, side == &battle.PlayerUnits() ? "Player" : "Enemy", battle));
+                participants.push_back(
+                    Participant(*participant, side == &battle.PlayerUnits() ? "Player" : "Enemy", battle));
     return {{"battleState", StateName(battle.CurrentBattleState())},
             {"playerCount", battle.PlayerUnits().size()},
             {"enemyCount", battle.EnemyUnits().size()},
@@ -89,11 +91,11 @@ Json DumpBattle() {
 void AddBattleScriptCommands(engine::InputScript& script) {
     script.addCommand("dump-battle", {"FILE"}, "write the battle's state and every unit to FILE as JSON",
                       [](const engine::ScriptLine& line) {
-                          std::ofstream out(line.args[0]);
-                          if (!out) throw engine::ScriptError("cannot write \"" + line.args[0] + "\"");
-                          out << DumpBattle().dump(2) << '\n';
-                          return std::unique_ptr<engine::ScriptAction>();
-                      });
+        std::ofstream out(line.args[0]);
+        if (!out) throw engine::ScriptError("cannot write \"" + line.args[0] + "\"");
+        out << DumpBattle().dump(2) << '\n';
+        return std::unique_ptr<engine::ScriptAction>();
+    });
 }
 
 }  // namespace game

@@ -15,9 +15,8 @@ public:
     // has no active state until the battle starts; an enemy on the ground
     // waits in EnemyStartBattleState, one on a tower in EnemyOnTowerIdleState.
     void Init(TargetFinder* targetFinder, ICoroutineSystem* coroutineSystem, ProjectilesFactory* projectilesFactory,
-              BattleControllerSystem* battleController, IBattleUI* ui, VibrationSystem* vibrationSystem,
-              bool isOnTower, UnitType type, int grade, const TowerConfig* towerConfig,
-              int dividingDamageUnits) override;
+              BattleControllerSystem* battleController, IBattleUI* ui, VibrationSystem* vibrationSystem, bool isOnTower,
+              UnitType type, int grade, const TowerConfig* towerConfig, int dividingDamageUnits) override;
     void GoToIdle() override;
     void Kill(glm::vec3 direction) override;
 

@@ -36,7 +36,8 @@ void EnemyZone::OnUnitAttacked(ITargettable* unit) {
     for (const Member& member : _unitsInZone)
         if (member.Unit.get() == unit) unit->Attacked.unsubscribe(member.Listening);
     for (std::size_t i = 0; i < _unitsInZone.size(); ++i)
-        if (ITargettable* member = _unitsInZone[i].Unit.get(); member && member->IsAggrable()) member->TriggerMovement();
+        if (ITargettable* member = _unitsInZone[i].Unit.get(); member && member->IsAggrable())
+            member->TriggerMovement();
 }
 
 bool EnemyZone::UnitIsInRange(glm::vec3 unitPosition) const {

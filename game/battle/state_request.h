@@ -18,8 +18,7 @@ public:
     }
     template <class TState, class TPayload>
     static StateRequest Of(TPayload payload) {
-        return StateRequest(
-            [payload = std::move(payload)](IStateMachine& machine) { machine.Enter<TState>(payload); });
+        return StateRequest([payload = std::move(payload)](IStateMachine& machine) { machine.Enter<TState>(payload); });
     }
 
     void ApplyTo(IStateMachine& machine) const { _enter(machine); }

@@ -62,8 +62,7 @@ TargetFinder::Opponents& TargetFinder::OpponentsOf(TeamIndex teamIndex) const {
 }
 
 const TargettableGrid* TargetFinder::GridOf(Opponents& opponents) {
-    if (opponents.list->size() <= kWalkedListSize || !engine::Engine::exists() ||
-        !engine::Engine::current().inFrame())
+    if (opponents.list->size() <= kWalkedListSize || !engine::Engine::exists() || !engine::Engine::current().inFrame())
         return nullptr;
     opponents.grid.Refresh(*opponents.list, engine::engineTime().frameCount());
     return &opponents.grid;

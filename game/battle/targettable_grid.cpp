@@ -62,10 +62,8 @@ bool TargettableGrid::DropRemoved(const TargettableList& list) {
     std::size_t next = 0;
     for (Entry& entry : _entries) {
         if (!entry.inList) continue;
-        if (next < list.size() && list[next] == entry.handle)
-            ++next;
-        else
-            entry.inList = false;
+        if (next < list.size() && list[next] == entry.handle) ++next;
+        else entry.inList = false;
     }
     _listSize = list.size();
     return next == list.size();
@@ -171,16 +169,15 @@ TargettableGrid::CellRange TargettableGrid::CellsAround(glm::vec3 position, floa
     // position.x + reach has a rounded x distance of at least `reach` and a
     // squared distance of at least reach * reach, and an entry up to it lies
     // up to the rounded sum.
-    return {CellX(position.x - reach), CellX(position.x + reach), CellZ(position.z - reach),
-            CellZ(position.z + reach)};
+    return {CellX(position.x - reach), CellX(position.x + reach), CellZ(position.z - reach), CellZ(position.z + reach)};
 }
 
 bool TargettableGrid::OutOfReach(glm::vec3 position, float reach) const {
     // Cells at the border hold everything beyond them too, so a point far
     // outside would still test the border's entries; by the same monotonic
     // rounding as above, nothing beyond the bounds' reach can be inside.
-    return _items.empty() || position.x + reach < _minX || position.x - reach > _maxX ||
-           position.z + reach < _minZ || position.z - reach > _maxZ;
+    return _items.empty() || position.x + reach < _minX || position.x - reach > _maxX || position.z + reach < _minZ ||
+           position.z - reach > _maxZ;
 }
 
 bool TargettableGrid::AnyInside(glm::vec3 position, float radius, float radiusSq) const {

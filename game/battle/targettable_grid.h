@@ -88,8 +88,12 @@ private:
     // True when no entry can lie within `reach` of `position` on both axes.
     bool OutOfReach(glm::vec3 position, float reach) const;
     // Items of cells [x0, x1] of row z, which lie next to each other.
-    const Item* RowBegin(int z, int x0) const { return _items.data() + _cellStart[static_cast<std::size_t>(z * _cellsX + x0)]; }
-    const Item* RowEnd(int z, int x1) const { return _items.data() + _cellStart[static_cast<std::size_t>(z * _cellsX + x1 + 1)]; }
+    const Item* RowBegin(int z, int x0) const {
+        return _items.data() + _cellStart[static_cast<std::size_t>(z * _cellsX + x0)];
+    }
+    const Item* RowEnd(int z, int x1) const {
+        return _items.data() + _cellStart[static_cast<std::size_t>(z * _cellsX + x1 + 1)];
+    }
 
     std::vector<Entry> _entries;  // in list order at the snapshot
     std::size_t _listSize = 0;
@@ -106,7 +110,7 @@ private:
     // Searchable entries with a non-finite coordinate: never inside a finite
     // radius, but the walk may still pick one as the nearest.
     std::vector<std::uint32_t> _unplaced;
-    std::uint32_t _firstSearchable = 0;  // == _entries.size() when none
+    std::uint32_t _firstSearchable = 0;                        // == _entries.size() when none
     float _minX = 0.f, _maxX = 0.f, _minZ = 0.f, _maxZ = 0.f;  // bounds of the placed entries
     float _inverseCellX = 0.f, _inverseCellZ = 0.f;
     int _cellsX = 0, _cellsZ = 0;

@@ -9,7 +9,8 @@ void UnitConfig::describe(engine::Fields<UnitConfig>& f) {
         .add("AttackingSpeed", &UnitConfig::AttackingSpeed, "seconds between two attacks")
         .add("HP", &UnitConfig::HP, "health of the kind; a squad shares it among its bodies")
         .add("Damage", &UnitConfig::Damage, "damage of one attack")
-        .add("ShootingType", &UnitConfig::ShootingType, "Trigger: \"ShootTrigger\" per attack; Bool: \"IsShooting\" held")
+        .add("ShootingType", &UnitConfig::ShootingType,
+             "Trigger: \"ShootTrigger\" per attack; Bool: \"IsShooting\" held")
         .add("SpawningProjectile", &UnitConfig::SpawningProjectile, "the projectile of ranged attacks")
         .add("ShootSoundClip", &UnitConfig::ShootSoundClip, "the sound of a shot")
         .add("ExplosionRange", &UnitConfig::ExplosionRange, "blast radius of explosive projectiles")

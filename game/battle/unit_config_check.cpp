@@ -11,8 +11,8 @@ namespace game {
 void CheckUnitConfig(const UnitConfig& config, const std::string& user) {
     const std::string where = config.sourcePath.empty() ? "the UnitConfig of " + user : config.sourcePath;
     // An inline record is shared by every copy of its template: once per record.
-    const std::string record = config.sourcePath.empty() ? std::to_string(reinterpret_cast<std::uintptr_t>(&config))
-                                                         : config.sourcePath;
+    const std::string record =
+        config.sourcePath.empty() ? std::to_string(reinterpret_cast<std::uintptr_t>(&config)) : config.sourcePath;
     auto check = [&](bool bad, const char* field, float value, const char* consequence) {
         if (!bad) return;
         char shown[32];

@@ -11,8 +11,8 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/render/material.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/battle/battle_controller_system.h"
 #include "game/battle/battle_warning.h"
@@ -81,8 +81,9 @@ void UnitController::Init(TargetFinder* /*targetFinder*/, ICoroutineSystem* /*co
         WarnOnce("_config " + name, "unit \"" + name + "\" (" + object().path() +
                                         ") names no _config; it fights with a default UnitConfig");
     if (!_targetPoint)
-        WarnOnce("_targetPoint " + name, "unit \"" + name + "\" (" + object().path() +
-                                             ") has no _targetPoint; it is aimed at and measured from its own position");
+        WarnOnce("_targetPoint " + name,
+                 "unit \"" + name + "\" (" + object().path() +
+                     ") has no _targetPoint; it is aimed at and measured from its own position");
     _type = type;
     _grade = grade;
     _dividingDamageUnits = std::max(dividingDamageUnits, 1);
@@ -168,8 +169,8 @@ void UnitController::SmoothLookAt(const engine::Transform& target) {
     d.y = 0.f;
     d = DirectionOrZero(d);
     // Facing +z when the target stands exactly above or below.
-    const glm::quat look = d == glm::vec3(0.f) ? glm::quat(1.f, 0.f, 0.f, 0.f)
-                                               : glm::angleAxis(std::atan2(d.x, d.z), UP);
+    const glm::quat look =
+        d == glm::vec3(0.f) ? glm::quat(1.f, 0.f, 0.f, 0.f) : glm::angleAxis(std::atan2(d.x, d.z), UP);
     glm::quat current = transform().rotation();
     const float t = std::clamp(engine::engineTime().deltaTime() * LOOK_TURN_SPEED, 0.f, 1.f);
     // The shorter way round.

@@ -59,8 +59,8 @@ public:
     // them all. towerConfig is null off towers; dividingDamageUnits is the
     // number of bodies sharing the kind's values.
     virtual void Init(TargetFinder* targetFinder, ICoroutineSystem* coroutineSystem,
-                      ProjectilesFactory* projectilesFactory, BattleControllerSystem* battleController,
-                      IBattleUI* ui, VibrationSystem* vibrationSystem, bool isOnTower, UnitType type, int grade,
+                      ProjectilesFactory* projectilesFactory, BattleControllerSystem* battleController, IBattleUI* ui,
+                      VibrationSystem* vibrationSystem, bool isOnTower, UnitType type, int grade,
                       const TowerConfig* towerConfig, int dividingDamageUnits);
 
     // ITargettable. Frozen units do nothing in their ticks.

@@ -28,7 +28,8 @@ void CameraMovement::describe(engine::Fields<CameraMovement>& f) {
         .add("_shakeCurves", &CameraMovement::_shakeCurves, "pool of curves a shake draws its two axes from")
         .add("_shakeIntensityCurve", &CameraMovement::_shakeIntensityCurve, "envelope of every shake over 0..1")
         .add("_isShakeCamera", &CameraMovement::_isShakeCamera, "false: shakes do nothing")
-        .add("_isPositionShake", &CameraMovement::_isPositionShake, "true: shake the rig's position, else the camera's rotation")
+        .add("_isPositionShake", &CameraMovement::_isPositionShake,
+             "true: shake the rig's position, else the camera's rotation")
         .add("_endgameParticle", &CameraMovement::_endgameParticle, "victory confetti, inactive until the win")
         .add("_animator", &CameraMovement::_animator, "the rig's animator with the trigger MoveToBoss")
         .add("_boardAreaCenter", &CameraMovement::_boardAreaCenter,

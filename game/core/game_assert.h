@@ -25,7 +25,7 @@ inline std::string TypeName(std::type_index type) {
 
 }  // namespace game
 
-#define GAME_CHECK(condition, message)                                  \
-    do {                                                                \
+#define GAME_CHECK(condition, message)                                 \
+    do {                                                               \
         if (!(condition)) ::game::Fail(__FILE__, __LINE__, (message)); \
     } while (false)

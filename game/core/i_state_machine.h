@@ -41,8 +41,8 @@ private:
     template <class TState>
     static TState& Resolve(IExitableState& stored) {
         auto* state = dynamic_cast<TState*>(&stored);
-        GAME_CHECK(state, "the state stored under " + TypeName(typeid(TState)) + " is not a " +
-                              TypeName(typeid(TState)));
+        GAME_CHECK(state,
+                   "the state stored under " + TypeName(typeid(TState)) + " is not a " + TypeName(typeid(TState)));
         return *state;
     }
 };

@@ -6,7 +6,8 @@ IExitableState& StateMachine::ChangeState(std::type_index stateClass) {
     if (_activeState) _activeState->Exit();
     auto found = _states.find(stateClass);
     GAME_CHECK(found != _states.end(),
-               "Enter<" + TypeName(stateClass) + "> on a machine that has no such state; add it in the machine's constructor");
+               "Enter<" + TypeName(stateClass) +
+                   "> on a machine that has no such state; add it in the machine's constructor");
     _activeState = found->second.get();
     return *_activeState;
 }

@@ -27,8 +27,8 @@ public:
     template <class TSystem>
     TSystem& Get() const {
         auto found = _systems.find(typeid(TSystem));
-        GAME_CHECK(found != _systems.end(), "Get<" + TypeName(typeid(TSystem)) +
-                                                "> before it was registered; start-up registers every system");
+        GAME_CHECK(found != _systems.end(),
+                   "Get<" + TypeName(typeid(TSystem)) + "> before it was registered; start-up registers every system");
         return dynamic_cast<TSystem&>(*found->second);
     }
 

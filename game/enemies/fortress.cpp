@@ -70,7 +70,8 @@ void Fortress::Kill(glm::vec3) {
 
 engine::Routine Fortress::SpawnParticles() {
     for (const auto& handle : _childTowers)
-        if (FortressTower* tower = handle.get()) SpawnEffect(_particlePrefab, tower->transform().position() + FIRST_WAVE_RAISE);
+        if (FortressTower* tower = handle.get())
+            SpawnEffect(_particlePrefab, tower->transform().position() + FIRST_WAVE_RAISE);
     co_await engine::wait::seconds(SECOND_WAVE_DELAY);
     if (engine::Object* points = _particlesPoints.get())
         for (const auto& point : points->children()) SpawnEffect(_particlePrefab, point->transform().position());

@@ -8,8 +8,7 @@ namespace game {
 
 VibrationSystem::VibrationSystem() {
     engine::PrefsStore& store = engine::prefs();
-    _isVibrationActive =
-        !store.hasKey(PrefsContainer::IS_USE_VIBRO) || store.getInt(PrefsContainer::IS_USE_VIBRO) == 1;
+    _isVibrationActive = !store.hasKey(PrefsContainer::IS_USE_VIBRO) || store.getInt(PrefsContainer::IS_USE_VIBRO) == 1;
     _device.Init();
 }
 

@@ -2,12 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/input/input.h"
-#include "game/ui/curtain.h"
 #include "game/feedback/analytics_system.h"
 #include "game/feedback/audio_system.h"
 #include "game/feedback/vibration_system.h"
 #include "game/merge/merger.h"
 #include "game/progress/money_system.h"
+#include "game/ui/curtain.h"
 
 namespace game {
 

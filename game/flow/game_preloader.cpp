@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
-#include "game/ui/curtain.h"
 #include "game/abilities/ability_config.h"
 #include "game/battle/projectiles/projectiles_container.h"
-#include "game/feedback/audio_container.h"
 #include "game/core/game_assert.h"
+#include "game/feedback/audio_container.h"
 #include "game/types/units_container.h"
+#include "game/ui/curtain.h"
 
 namespace game {
 namespace {
@@ -37,7 +37,9 @@ void GamePreloader::awake() {
         engine.scenes().dontDestroyOnLoad(*made);
         _audio = made->getComponentInChildren<AudioContainer>(true);
     }
-    if (!_audio) std::fprintf(stderr, "error: %s: _audioContainer gives no AudioContainer; the game plays silent\n", object().path().c_str());
+    if (!_audio)
+        std::fprintf(stderr, "error: %s: _audioContainer gives no AudioContainer; the game plays silent\n",
+                     object().path().c_str());
     // The curtain, opaque from the first frame.
     if (_curtainPrefab) {
         engine::Object* made = engine.instantiate(_curtainPrefab->root());
@@ -45,17 +47,22 @@ void GamePreloader::awake() {
         _curtain = made->getComponentInChildren<Curtain>(true);
     }
     if (Curtain* curtain = _curtain.get()) curtain->SetActiveCurtainInstantly(true);
-    else std::fprintf(stderr, "error: %s: _curtainPrefab gives no Curtain; levels load uncovered\n", object().path().c_str());
-    GAME_CHECK(!object().parent(), "GamePreloader on " + object().path() +
-                                       " must sit on a root object to survive scene loads");
+    else
+        std::fprintf(stderr, "error: %s: _curtainPrefab gives no Curtain; levels load uncovered\n",
+                     object().path().c_str());
+    GAME_CHECK(!object().parent(),
+               "GamePreloader on " + object().path() + " must sit on a root object to survive scene loads");
     engine.scenes().dontDestroyOnLoad(object());
-    if (!_unitsContainer) std::fprintf(stderr, "error: %s: no _unitsContainer; no squad can be made\n", object().path().c_str());
+    if (!_unitsContainer)
+        std::fprintf(stderr, "error: %s: no _unitsContainer; no squad can be made\n", object().path().c_str());
     if (!_projectilesContainer)
         std::fprintf(stderr, "error: %s: no _projectilesContainer; no shot can be fired\n", object().path().c_str());
     if (!_abilityConfig)
-        std::fprintf(stderr, "error: %s: no _abilityConfig; the battles have no rocket strike\n", object().path().c_str());
-    _gameSystem = std::make_unique<GameSystem>(*this, _curtain, _audio.get(),
-                                               GameAssets{_unitsContainer, _projectilesContainer, _abilityConfig, _uiRootPrefab});
+        std::fprintf(stderr, "error: %s: no _abilityConfig; the battles have no rocket strike\n",
+                     object().path().c_str());
+    _gameSystem =
+        std::make_unique<GameSystem>(*this, _curtain, _audio.get(),
+                                     GameAssets{_unitsContainer, _projectilesContainer, _abilityConfig, _uiRootPrefab});
 }
 
 void GamePreloader::update() {
@@ -70,7 +77,9 @@ void GamePreloader::lateUpdate() {
     if (_gameSystem) _gameSystem->GameLateUpdate();
 }
 
-engine::RoutineHandle GamePreloader::StartCoroutine(engine::Routine routine) { return startRoutine(std::move(routine)); }
+engine::RoutineHandle GamePreloader::StartCoroutine(engine::Routine routine) {
+    return startRoutine(std::move(routine));
+}
 
 void GamePreloader::StopCoroutine(const engine::RoutineHandle& handle) { stopRoutine(handle); }
 

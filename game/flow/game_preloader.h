@@ -11,8 +11,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/prefab.h"
-#include "game/flow/game_system.h"
 #include "game/core/i_coroutine_system.h"
+#include "game/flow/game_system.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ private:
     std::shared_ptr<const engine::Prefab> _curtainPrefab;
     std::shared_ptr<const engine::Prefab> _audioContainer;
 
-    engine::Handle<Curtain> _curtain;  // the instance made from _curtainPrefab
+    engine::Handle<Curtain> _curtain;       // the instance made from _curtainPrefab
     engine::Handle<AudioContainer> _audio;  // the instance made from _audioContainer
     std::unique_ptr<GameSystem> _gameSystem;
 };

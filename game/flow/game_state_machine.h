@@ -17,8 +17,8 @@ class GameStateMachine final : public UpdateStateMachine {
 public:
     // Registers the states; BootstrapState first, because its constructor
     // registers the systems the others fetch.
-    GameStateMachine(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain,
-                     AudioContainer* audioContainer, GameAssets assets);
+    GameStateMachine(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain> curtain, AudioContainer* audioContainer,
+                     GameAssets assets);
 
     IExitableState* CurrentState() const { return GetActiveState(); }
 };

@@ -15,8 +15,7 @@ GameSystem::GameSystem(ICoroutineSystem& coroutineSystem, engine::Handle<Curtain
     engine::engineTime().setTargetFrameRate(TARGET_FRAME_RATE);
     // The screen never sleeps while the game runs; headless runs have none.
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_DisableScreenSaver();
-    _gameStateMachine = std::make_unique<GameStateMachine>(coroutineSystem, curtain, audioContainer,
-                                                           std::move(assets));
+    _gameStateMachine = std::make_unique<GameStateMachine>(coroutineSystem, curtain, audioContainer, std::move(assets));
     _gameStateMachine->Enter<BootstrapState>();
 }
 

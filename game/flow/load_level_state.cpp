@@ -13,21 +13,21 @@
 #include "game/battle/projectiles/projectiles_factory.h"
 #include "game/battle/target_finder.h"
 #include "game/camera/camera_movement.h"
-#include "game/feedback/audio_system.h"
+#include "game/core/i_state_machine.h"
 #include "game/enemies/boss/boss_introduction.h"
+#include "game/feedback/audio_system.h"
 #include "game/flow/army_management_state.h"
 #include "game/flow/auto_battle_state.h"
 #include "game/flow/fail_state.h"
 #include "game/flow/win_state.h"
-#include "game/core/i_state_machine.h"
-#include "game/types/i_merge_ui.h"
 #include "game/merge/merger.h"
+#include "game/merge/ui_cells_mediator_system.h"
 #include "game/merge/units_factory.h"
 #include "game/progress/cost_grades_calculation_system.h"
 #include "game/progress/levels_loading_system.h"
 #include "game/progress/money_system.h"
-#include "game/merge/ui_cells_mediator_system.h"
 #include "game/progress/units_saving_system.h"
+#include "game/types/i_merge_ui.h"
 #include "game/ui/battle_panel.h"
 #include "game/ui/ui_panel.h"
 #include "game/ui/ui_root.h"
@@ -60,7 +60,9 @@ void LoadLevelState::InitLevel() {
     // The camera rig.
     CameraMovement* cameraMovement = scenes.findObjectOfType<CameraMovement>();
     if (cameraMovement) cameraMovement->Init();
-    else std::fprintf(stderr, "error: scene \"%s\" has no CameraMovement; the board plays without one\n", sceneName.c_str());
+    else
+        std::fprintf(stderr, "error: scene \"%s\" has no CameraMovement; the board plays without one\n",
+                     sceneName.c_str());
     // The merge field.
     Merger* merger = scenes.findObjectOfType<Merger>();
     // The interface root, made from its template for this level, set up
@@ -91,7 +93,8 @@ void LoadLevelState::InitLevel() {
         };
         uiRoot->Init(systems);
     } else if (!mergeUI) {
-        std::fprintf(stderr, "error: the start-up object's _uiRootPrefab gives no UIRoot; the level has no interface\n");
+        std::fprintf(stderr,
+                     "error: the start-up object's _uiRootPrefab gives no UIRoot; the level has no interface\n");
     }
     // The price system redraws the merge panel after each purchase.
     _c.costGradesCalculationSystem.Init(mergeUI, &_c.moneySystem);
@@ -99,21 +102,22 @@ void LoadLevelState::InitLevel() {
     // The battle controller, with the level's enemies; it ends the battle
     //    phase in the win or fail state.
     IStateMachine& machine = _c.stateMachine;
-    _c.battleControllerSystem.Init(cameraMovement, _targetFinder.get(), uiRoot, &_c.coroutineSystem,
-                                   _projectilesFactory.get(), ability, &_c.costGradesCalculationSystem,
-                                   &_c.vibrationSystem,
-                                   {[&machine] { machine.Enter<WinState>(); }, [&machine] { machine.Enter<FailState>(); }},
-                                   &_c.levelsLoadingSystem);
+    _c.battleControllerSystem.Init(
+        cameraMovement, _targetFinder.get(), uiRoot, &_c.coroutineSystem, _projectilesFactory.get(), ability,
+        &_c.costGradesCalculationSystem, &_c.vibrationSystem,
+        {[&machine] { machine.Enter<WinState>(); }, [&machine] { machine.Enter<FailState>(); }},
+        &_c.levelsLoadingSystem);
     // The units factory: every squad's bodies get the battle's collaborators.
-    _unitsFactory = std::make_unique<UnitsFactory>(_c.assets.unitsContainer, engine::Camera::main(), _targetFinder.get(),
-                                                   &_c.coroutineSystem, _projectilesFactory.get(),
+    _unitsFactory = std::make_unique<UnitsFactory>(_c.assets.unitsContainer, engine::Camera::main(),
+                                                   _targetFinder.get(), &_c.coroutineSystem, _projectilesFactory.get(),
                                                    &_c.battleControllerSystem, uiRoot, &_c.vibrationSystem);
     // The merge field, wired to the systems it charges and saves through.
     if (merger) {
-        merger->Init(mergeUI, _unitsFactory.get(), _c.assets.unitsContainer, cameraMovement, &_c.moneySystem,
-                     &_c.costGradesCalculationSystem, &_c.unitsSavingSystem, &_c.vibrationSystem,
-                     [&machine](UnitContainerList squads) { machine.Enter<AutoBattleState>(std::move(squads)); },
-                     &_c.audioSystem);
+        merger->Init(
+            mergeUI, _unitsFactory.get(), _c.assets.unitsContainer, cameraMovement, &_c.moneySystem,
+            &_c.costGradesCalculationSystem, &_c.unitsSavingSystem, &_c.vibrationSystem,
+            [&machine](UnitContainerList squads) { machine.Enter<AutoBattleState>(std::move(squads)); },
+            &_c.audioSystem);
     } else {
         std::fprintf(stderr, "error: scene \"%s\" has no Merger; the level has no board\n", sceneName.c_str());
     }

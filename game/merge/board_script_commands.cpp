@@ -144,9 +144,9 @@ void AddBoardScriptCommands(engine::InputScript& script, engine::Input& input) {
     engine::Input* in = &input;
     script.addCommand("press-world", {"X", "Y", "Z"}, "pointer down over the world point (X, Y, Z)",
                       [in](const engine::ScriptLine& line) {
-                          in->pointerDown(ToScreen(line, Vec(line, 0)));
-                          return Action();
-                      });
+        in->pointerDown(ToScreen(line, Vec(line, 0)));
+        return Action();
+    });
     script.addCommand("tap-world", {"X", "Z"}, "tap the ground at the world point (X, 0, Z)",
                       [in](const engine::ScriptLine& line) -> Action {
                           const glm::vec3 ground(engine::InputScript::number(line, 0), 0.f,
@@ -161,8 +161,8 @@ void AddBoardScriptCommands(engine::InputScript& script, engine::Input& input) {
                       "press over world point 0, move to point 1 over SECONDS, release",
                       [in](const engine::ScriptLine& line) -> Action {
                           const glm::vec3 from = Vec(line, 0), to = Vec(line, 3);
-                          return std::make_unique<WorldDrag>(*in, line, [from] { return from; },
-                                                             [to] { return to; }, Seconds(line, 6));
+                          return std::make_unique<WorldDrag>(
+                              *in, line, [from] { return from; }, [to] { return to; }, Seconds(line, 6));
                       });
     script.addCommand("drag-cell", {"FROM", "TO", "SECONDS"},
                       "drag from the squad point of cell FROM to that of cell TO over SECONDS",

@@ -89,11 +89,9 @@ void Cell::SetActiveCellVisible(bool value, float timeDelay) {
         return;
     }
     engine::Handle<engine::Object> hidden(&tile);
-    engine::tween::scale(tile.transform(), glm::vec3(0.f), timeDelay)
-        .ease(engine::Ease::BackIn)
-        .onComplete([hidden] {
-            if (engine::Object* t = hidden.get()) t->setActive(false);
-        });
+    engine::tween::scale(tile.transform(), glm::vec3(0.f), timeDelay).ease(engine::Ease::BackIn).onComplete([hidden] {
+        if (engine::Object* t = hidden.get()) t->setActive(false);
+    });
 }
 
 void Cell::SetColor(const engine::Color& color) {

@@ -24,13 +24,13 @@ constexpr float LIGHT_VIBRATION = 50.f;
 
 void PlaceHint(ParticlesContainer* particles, ParticleType type, const Cell& cell) {
     if (!particles) return;
-    if (engine::Object* hint = particles->CreateParticle(type, true)) hint->transform().setPosition(cell.GetUnitPosition());
+    if (engine::Object* hint = particles->CreateParticle(type, true))
+        hint->transform().setPosition(cell.GetUnitPosition());
 }
 }  // namespace
 
 MergeDraggingState::MergeDraggingState(IStateMachine& mergingStateMachine,
-                                       CellDragAndDropRaycaster& dragAndDropRaycaster,
-                                       VibrationSystem* vibrationSystem,
+                                       CellDragAndDropRaycaster& dragAndDropRaycaster, VibrationSystem* vibrationSystem,
                                        engine::Handle<DestroyingPlace> destroyingPlace, ParticlesContainer* particles,
                                        engine::Handle<engine::BoxCollider> dragBorders, Merger& merger)
     : _mergingStateMachine(mergingStateMachine),

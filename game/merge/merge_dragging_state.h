@@ -30,8 +30,7 @@ public:
 
     MergeDraggingState(IStateMachine& mergingStateMachine, CellDragAndDropRaycaster& dragAndDropRaycaster,
                        VibrationSystem* vibrationSystem, engine::Handle<DestroyingPlace> destroyingPlace,
-                       ParticlesContainer* particles, engine::Handle<engine::BoxCollider> dragBorders,
-                       Merger& merger);
+                       ParticlesContainer* particles, engine::Handle<engine::BoxCollider> dragBorders, Merger& merger);
 
     // `cell`: the cell whose squad is dragged.
     void Enter(engine::Handle<Cell> cell) override;

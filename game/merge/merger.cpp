@@ -85,12 +85,12 @@ void Merger::Init(IMergeUI* uiRoot, UnitsFactory* unitsFactory, std::shared_ptr<
     // given before Init is kept). Its idle state hears OnUnitAdded from now
     // on, so the first field's squads reach it.
     if (!_mergingStateMachine) {
-        auto raycaster = std::make_unique<CellDragAndDropRaycaster>(
-            cameraMovement ? cameraMovement->Camera() : nullptr, static_cast<engine::LayerMask>(_raycastMask),
-            static_cast<engine::LayerMask>(_dragRaycastingMap));
-        _mergingStateMachine = std::make_unique<MergingStateMachine>(
-            *this, std::move(raycaster), _dragBorders.get(), _destroyingPlace.get(), _particles.get(),
-            _vibrationSystem);
+        auto raycaster = std::make_unique<CellDragAndDropRaycaster>(cameraMovement ? cameraMovement->Camera() : nullptr,
+                                                                    static_cast<engine::LayerMask>(_raycastMask),
+                                                                    static_cast<engine::LayerMask>(_dragRaycastingMap));
+        _mergingStateMachine =
+            std::make_unique<MergingStateMachine>(*this, std::move(raycaster), _dragBorders.get(),
+                                                  _destroyingPlace.get(), _particles.get(), _vibrationSystem);
     }
     // 5. Cells.
     for (const auto& cell : _cells)
@@ -153,7 +153,8 @@ void Merger::SaveCellsConfiguration() const {
         UnitsSavingSystem::CellContent content;
         if (const Cell* cell = handle.get()) {
             content.IsLocked = cell->IsLocked();
-            if (const UnitContainer* unit = cell->UnitContainer.get()) content.Unit = NewUnitData(unit->Type, unit->Grade);
+            if (const UnitContainer* unit = cell->UnitContainer.get())
+                content.Unit = NewUnitData(unit->Type, unit->Grade);
         }
         contents.push_back(content);
     }
@@ -221,7 +222,8 @@ void Merger::StartBattle() {
         Cell* cell = handle.get();
         if (!cell) continue;
         cell->SetActiveCellVisible(false, BATTLE_HIDE_DURATION);
-        if (UnitContainer* unit = cell->UnitContainer.get(); unit && !cell->IsLocked()) unit->SetActiveGradesCanvas(false);
+        if (UnitContainer* unit = cell->UnitContainer.get(); unit && !cell->IsLocked())
+            unit->SetActiveGradesCanvas(false);
     }
     _mergingStateMachine->EnterBattle();
     UnitContainerList squads;
@@ -238,7 +240,8 @@ Merger::CellsReturnData Merger::GetRandomEmptyCell() const {
     CellsReturnData result;
     result.CellsAmount = static_cast<int>(empty.size());
     if (!empty.empty())
-        result.RandomCell = empty[static_cast<std::size_t>(engine::Engine::current().random().range(0, result.CellsAmount))];
+        result.RandomCell =
+            empty[static_cast<std::size_t>(engine::Engine::current().random().range(0, result.CellsAmount))];
     return result;
 }
 
@@ -370,8 +373,8 @@ engine::Routine Merger::MergeAnimation(engine::Handle<UnitContainer> unit0, engi
     const glm::vec3 middle0 = centre + glm::vec3(1.f, 0.f, 0.f);
     const glm::vec3 middle1 = centre - glm::vec3(1.f, 0.f, 0.f);
     const float half = _mergingAnimationDuration * 0.5f;
-    auto blend = [&](const glm::vec3& from0, const glm::vec3& to0, const glm::vec3& from1, const glm::vec3& to1,
-                     float t) {
+    auto blend =
+        [&](const glm::vec3& from0, const glm::vec3& to0, const glm::vec3& from1, const glm::vec3& to1, float t) {
         const float w = std::clamp(_mergingCurve.evaluate(t), 0.f, 1.f);
         if (UnitContainer* u = unit0.get()) u->transform().setPosition(from0 + (to0 - from0) * w);
         if (UnitContainer* u = unit1.get()) u->transform().setPosition(from1 + (to1 - from1) * w);
@@ -398,7 +401,8 @@ engine::Routine Merger::MergeAnimation(engine::Handle<UnitContainer> unit0, engi
         target->DestroyUnit();
         target->AddUnit(merged.get(), true);
     }
-    if (CameraMovement* camera = _cameraMovement.get()) camera->ShakeCamera(MERGE_SHAKE_INTENSITY, MERGE_SHAKE_DURATION);
+    if (CameraMovement* camera = _cameraMovement.get())
+        camera->ShakeCamera(MERGE_SHAKE_INTENSITY, MERGE_SHAKE_DURATION);
     _vibrationSystem->VibrateControl(STRONG_VIBRATION, STRONG_VIBRATION);
     {
         // The register, the board and the new-unit flag are saved whole or not at all.

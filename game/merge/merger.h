@@ -21,10 +21,10 @@
 #include "game/merge/cells_pair.h"
 #include "game/merge/destroying_place.h"
 #include "game/merge/i_board_interaction.h"
-#include "game/types/i_merge_ui.h"
-#include "game/types/i_sound_effects.h"
 #include "game/merge/particles_container.h"
 #include "game/merge/unit_container.h"
+#include "game/types/i_merge_ui.h"
+#include "game/types/i_sound_effects.h"
 #include "game/types/units_container.h"
 
 namespace engine {

@@ -13,8 +13,7 @@
 
 namespace game {
 
-MergingStateMachine::MergingStateMachine(Merger& merger,
-                                         std::unique_ptr<CellDragAndDropRaycaster> dragAndDropRaycaster,
+MergingStateMachine::MergingStateMachine(Merger& merger, std::unique_ptr<CellDragAndDropRaycaster> dragAndDropRaycaster,
                                          engine::BoxCollider* dragBorders, DestroyingPlace* destroyingPlace,
                                          ParticlesContainer* particles, VibrationSystem* vibrationSystem)
     : _dragAndDropRaycaster(std::move(dragAndDropRaycaster)) {

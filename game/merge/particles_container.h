@@ -12,7 +12,11 @@ namespace game {
 
 class ParticlesContainer {
 public:
-    enum class ParticleType { CurrentDraggingUnit = 0, UnitCanBeMergedWithCurrentDraggingUnit = 1, UnitsCanBeMerged = 2 };
+    enum class ParticleType {
+        CurrentDraggingUnit = 0,
+        UnitCanBeMergedWithCurrentDraggingUnit = 1,
+        UnitsCanBeMerged = 2
+    };
     static constexpr int PARTICLE_TYPE_COUNT = 3;
 
     ParticlesContainer(std::shared_ptr<const engine::Prefab> usingUnit,

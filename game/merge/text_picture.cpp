@@ -103,7 +103,8 @@ TextPicture PaintTextPicture(const std::string& text, const TextPictureStyle& st
                 if (coverage == 0) continue;
                 std::uint8_t* pixel =
                     &rgba[(static_cast<std::size_t>(size.y - 1 - py) * static_cast<std::size_t>(size.x) +
-                           static_cast<std::size_t>(px)) * 4];
+                           static_cast<std::size_t>(px)) *
+                          4];
                 Blend(pixel, q.outline ? style.outlineColor : style.color, static_cast<float>(coverage) / 255.f);
             }
     }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "game/merge/grades_stars_canvas.h"
 #include "game/battle/unit_controller.h"
+#include "game/merge/grades_stars_canvas.h"
 #include "game/types/unit_type.h"
 
 namespace engine {

@@ -34,9 +34,13 @@ void Increment(const std::string& key) {
 
 }  // namespace
 
-int CostGradesCalculationSystem::GetNextUnitCost() const { return Price(100, 100, PrefsContainer::UNITS_BOUGHT_AMOUNT); }
+int CostGradesCalculationSystem::GetNextUnitCost() const {
+    return Price(100, 100, PrefsContainer::UNITS_BOUGHT_AMOUNT);
+}
 
-int CostGradesCalculationSystem::GetNextCellCost() const { return Price(300, 500, PrefsContainer::CELLS_BOUGHT_AMOUNT); }
+int CostGradesCalculationSystem::GetNextCellCost() const {
+    return Price(300, 500, PrefsContainer::CELLS_BOUGHT_AMOUNT);
+}
 
 void CostGradesCalculationSystem::Init(IMergeUI* uiRoot, const MoneySystem* moneySystem) {
     _uiRoot = uiRoot;

@@ -18,8 +18,8 @@ int PlayableLevel(int requested) {
     if (requested == LevelsLoadingSystem::PRELOADER_INDEX) return LevelsLoadingSystem::FIRST_LEVEL_INDEX;
     const int count = engine::engineRef().scenes().sceneCountInBuild();
     if (requested < 0 || requested >= count) {
-        std::cerr << "warning: level " << requested << " is not in the build (" << count
-                  << " scenes); loading level " << LevelsLoadingSystem::FIRST_LEVEL_INDEX << " instead\n";
+        std::cerr << "warning: level " << requested << " is not in the build (" << count << " scenes); loading level "
+                  << LevelsLoadingSystem::FIRST_LEVEL_INDEX << " instead\n";
         return LevelsLoadingSystem::FIRST_LEVEL_INDEX;
     }
     return requested;
@@ -47,7 +47,9 @@ void LevelsLoadingSystem::LoadLastLevelAsync(std::function<void()> callback) {
     StartLoad(LastLevel(), std::move(callback));
 }
 
-void LevelsLoadingSystem::RestartLevel(std::function<void()> callback) { StartLoad(ActiveLevel(), std::move(callback)); }
+void LevelsLoadingSystem::RestartLevel(std::function<void()> callback) {
+    StartLoad(ActiveLevel(), std::move(callback));
+}
 
 void LevelsLoadingSystem::LoadLastLevel() { engine::engineRef().scenes().loadScene(PlayableLevel(LastLevel())); }
 

@@ -26,15 +26,13 @@ std::string PrefsContainer::UnitShowedAsNewKey(UnitType type, int grade) {
     return IS_UNIT_SHOWED_AS_NEW + UnitTypeName(type) + std::to_string(grade);
 }
 
-std::string PrefsContainer::TutorialPassedKey(int tutorialId) { return std::to_string(tutorialId) + IS_TUTORIAL_PASSED; }
-
-bool PrefsContainer::IsTutorialPassed(int tutorialId) {
-    return GetInt(TutorialPassedKey(tutorialId)) == 1;
+std::string PrefsContainer::TutorialPassedKey(int tutorialId) {
+    return std::to_string(tutorialId) + IS_TUTORIAL_PASSED;
 }
 
-bool PrefsContainer::IsSwitchOn(const std::string& key) {
-    return GetInt(key) == 1;
-}
+bool PrefsContainer::IsTutorialPassed(int tutorialId) { return GetInt(TutorialPassedKey(tutorialId)) == 1; }
+
+bool PrefsContainer::IsSwitchOn(const std::string& key) { return GetInt(key) == 1; }
 
 void PrefsContainer::SetSwitch(const std::string& key, bool on) { engine::prefs().setInt(key, on ? 1 : 0); }
 

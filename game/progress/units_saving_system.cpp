@@ -34,10 +34,11 @@ void ReadField(const nlohmann::json& object, const char* name, int& target) {
     if (found == object.end()) return;
     // Only whole numbers in range: a fraction or a huge number is not ours.
     if (!found->is_number_integer()) throw ShapeError(std::string("\"") + name + "\" is not a whole number");
-    const bool inRange = found->is_number_unsigned()
-                             ? found->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                             : found->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                   found->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    const bool inRange =
+        found->is_number_unsigned()
+            ? found->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : found->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                  found->get<std::int64_t>() <= std::numeric_limits<int>::max();
     if (!inRange) throw ShapeError(std::string("\"") + name + "\" is out of range");
     target = static_cast<int>(found->get<std::int64_t>());
 }
@@ -109,7 +110,6 @@ std::optional<T> LoadSaved(const std::string& key, Parse parse) {
     }
 }
 
-
 }  // namespace
 
 UnitsSavingSystem::UnitsSavingSystem(UnitLookup unitsContainer) : _unitsContainer(std::move(unitsContainer)) {
@@ -139,10 +139,12 @@ std::optional<std::vector<UnitsSavingSystem::CellData>> UnitsSavingSystem::GetVa
             continue;
         }
         if (!seen.insert(cell.CellID).second) {
-            warn("repeated cell", i, "cell " + std::to_string(cell.CellID) + " appears again; the first record is kept");
+            warn("repeated cell", i,
+                 "cell " + std::to_string(cell.CellID) + " appears again; the first record is kept");
             continue;
         }
-        if (cell.IsHaveUnit && !(IsKnownUnitType(static_cast<int>(cell.Type)) && _unitsContainer(cell.Type, cell.UnitGrade))) {
+        if (cell.IsHaveUnit &&
+            !(IsKnownUnitType(static_cast<int>(cell.Type)) && _unitsContainer(cell.Type, cell.UnitGrade))) {
             warn("unit not in the catalogue", i,
                  "unit type " + std::to_string(static_cast<int>(cell.Type)) + " grade " +
                      std::to_string(cell.UnitGrade) + " is not in the unit catalogue; the cell is left empty");
@@ -190,7 +192,8 @@ NewUnitData UnitsSavingSystem::GetRandomUnitData() const {
     // dropped) but are never handed out to be built.
     std::vector<const NewUnitData*> buildable;
     for (const NewUnitData& held : _unitsRegit.Datas)
-        if (IsKnownUnitType(static_cast<int>(held.Type)) && _unitsContainer(held.Type, held.Grade)) buildable.push_back(&held);
+        if (IsKnownUnitType(static_cast<int>(held.Type)) && _unitsContainer(held.Type, held.Grade))
+            buildable.push_back(&held);
     if (buildable.empty()) {
         std::cerr << "warning: the register of obtained units (\"" << PrefsContainer::BOUGHT_UNITS_REGIT
                   << "\") has no unit the catalogue has; handing out a Soldier of grade 0\n";

@@ -8,7 +8,8 @@ namespace game {
 enum class LevelLoadType { NextLevel = 0, LastLevel = 1, ReloadLevel = 2 };
 
 constexpr auto enumNames(LevelLoadType) {
-    return std::array{std::pair{LevelLoadType::NextLevel, "NextLevel"}, std::pair{LevelLoadType::LastLevel, "LastLevel"},
+    return std::array{std::pair{LevelLoadType::NextLevel, "NextLevel"},
+                      std::pair{LevelLoadType::LastLevel, "LastLevel"},
                       std::pair{LevelLoadType::ReloadLevel, "ReloadLevel"}};
 }
 

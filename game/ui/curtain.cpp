@@ -17,7 +17,8 @@ void Curtain::describe(engine::Fields<Curtain>& f) {
 
 void Curtain::SetActiveCurtain(bool value, std::function<void()> callback) {
     if (_eventRoutine.isRunning()) stopRoutine(_eventRoutine);
-    _eventRoutine = startRoutine(value ? ActivationRoutine(std::move(callback)) : DeactivationRoutine(std::move(callback)));
+    _eventRoutine =
+        startRoutine(value ? ActivationRoutine(std::move(callback)) : DeactivationRoutine(std::move(callback)));
 }
 
 void Curtain::SetActiveCurtainInstantly(bool value) {

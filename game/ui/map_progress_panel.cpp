@@ -29,7 +29,8 @@ void MapProgressPanel::UpdateProgress() {
     // Counted in 64 bits: the last group of a huge count still labels right.
     const long long first = static_cast<long long>(passed) - position + 1;
     for (std::size_t i = 0; i < _levelTextArray.size(); ++i)
-        if (engine::Text* label = _levelTextArray[i].get()) label->text = std::to_string(first + static_cast<long long>(i));
+        if (engine::Text* label = _levelTextArray[i].get())
+            label->text = std::to_string(first + static_cast<long long>(i));
     if (engine::Image* path = _fillingSlider.get()) path->fillAmount = static_cast<float>(position) * FILL_PER_LEVEL;
 }
 

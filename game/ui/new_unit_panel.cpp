@@ -1,9 +1,9 @@
 #include "game/ui/new_unit_panel.h"
 
 #include "engine/ui/rect_transform.h"
-#include "game/types/units_container.h"
 #include "game/types/new_unit_data.h"
 #include "game/types/payload_data.h"
+#include "game/types/units_container.h"
 #include "game/ui/rect_tweens.h"
 #include "game/ui/ui_root.h"
 #include "game/ui/unit_picture.h"

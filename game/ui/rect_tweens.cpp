@@ -6,8 +6,8 @@ namespace game {
 
 namespace {
 
-engine::TweenHandle TweenRectField(engine::RectTransform& rect, glm::vec2 engine::RectTransform::*field,
-                                   glm::vec2 from, glm::vec2 to, float duration) {
+engine::TweenHandle TweenRectField(engine::RectTransform& rect, glm::vec2 engine::RectTransform::*field, glm::vec2 from,
+                                   glm::vec2 to, float duration) {
     rect.*field = from;
     engine::Handle<engine::RectTransform> target(&rect);
     // Easing overshoots (back-out) show as a progress beyond 1; mixing

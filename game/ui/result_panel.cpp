@@ -39,7 +39,8 @@ void WinPanel::describe(engine::Fields<WinPanel>& f) { DescribeResultFields(f, "
 void LosePanel::describe(engine::Fields<LosePanel>& f) { DescribeResultFields(f, "_flags", "_restartButton"); }
 
 void ResultPanel::LocalInit() {
-    if (engine::Image* background = _background.get()) _defaultBackgroundAlpha = Extensions::GetTransparency(*background);
+    if (engine::Image* background = _background.get())
+        _defaultBackgroundAlpha = Extensions::GetTransparency(*background);
     engine::Handle<ResultPanel> self(this);
     if (engine::Button* button = _button.get()) {
         button->clicked.subscribe([self] {
@@ -94,7 +95,8 @@ void ResultPanel::Enable() {
 
 void ResultPanel::OnSlideIn() {
     if (engine::RectTransform* decoration = _decoration.get())
-        TweenRectScale(*decoration, decoration->scale, _defaultDecorationScale, POP_SECONDS).ease(engine::Ease::BackOut);
+        TweenRectScale(*decoration, decoration->scale, _defaultDecorationScale, POP_SECONDS)
+            .ease(engine::Ease::BackOut);
     EndgameMoneyFiller* filler = _moneyFiller.get();
     MoneyTextMetaPanel* money = _moneyPanel.get();
     if (filler && money) filler->StartFilling(_moneyAmountToFill, *money);

@@ -43,7 +43,7 @@ private:
     RectPose _landscape;
     float _landscapeFromAspect = 1.2f;
 
-    RectPose _portrait;  // as authored
+    RectPose _portrait;      // as authored
     int _appliedShape = -1;  // -1 none yet, 0 portrait, 1 landscape
 };
 

@@ -41,7 +41,7 @@ struct UISystems {
     CostGradesCalculationSystem* costGradesCalculationSystem = nullptr;
     IStateMachine* globalStateMachine = nullptr;
     UICellsMediatorSystem* uiCellsMediatorSystem = nullptr;
-    ISoundEffects* sounds = nullptr;  // none: a silent run
+    ISoundEffects* sounds = nullptr;     // none: a silent run
     AudioSystem* audioSystem = nullptr;  // the music and the sound switch; none: a silent run
     // Enters the level loading with this load type (the flow's states are
     // above the interface, so the flow hands this in).

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "game/types/new_unit_data.h"
+#include "game/types/payload_data.h"
 #include "game/ui/merge_panel.h"
 #include "game/ui/result_panel.h"
 #include "game/ui/saving_notice.h"
-#include "game/types/payload_data.h"
 
 namespace game {
 
@@ -30,7 +30,8 @@ void UIRoot::Init(const UISystems& systems) {
         if (!panel) {
             // A dangling or missing reference in the template: that screen is
             // left out rather than stopping the level.
-            std::fprintf(stderr, "warning: interface root \"%s\": a _uiPanels entry of type %d names no panel; skipped\n",
+            std::fprintf(stderr,
+                         "warning: interface root \"%s\": a _uiPanels entry of type %d names no panel; skipped\n",
                          object().name().c_str(), static_cast<int>(entry.Type));
             continue;
         }

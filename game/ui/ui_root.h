@@ -18,8 +18,8 @@
 #include "game/core/game_assert.h"
 #include "game/types/i_battle_ui.h"
 #include "game/types/i_merge_ui.h"
-#include "game/ui/ui_panel.h"
 #include "game/types/ui_panel_type.h"
+#include "game/ui/ui_panel.h"
 
 namespace game {
 

@@ -2,7 +2,9 @@
 
 namespace game {
 
-std::string UnitIconName(UnitType type, int grade) { return "unit_" + UnitTypeName(type) + "_" + std::to_string(grade); }
+std::string UnitIconName(UnitType type, int grade) {
+    return "unit_" + UnitTypeName(type) + "_" + std::to_string(grade);
+}
 
 UnitIconBaker::UnitIconBaker(engine::UiRenderer& target) : _target(target), _view(ICON_SIZE, ICON_SIZE) {}
 

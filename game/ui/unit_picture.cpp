@@ -46,8 +46,8 @@ std::string SquadPicture(const UnitsContainer& catalogue, UnitType type, int gra
 }  // namespace
 
 UnitPicture ResolveUnitPicture(const UnitsContainer& catalogue, UnitPictureUse use, UnitType type, int grade) {
-    const std::string named =
-        use == UnitPictureUse::Big ? catalogue.GetBigIconSprite(type, grade) : catalogue.GetCroppedIconSprite(type, grade);
+    const std::string named = use == UnitPictureUse::Big ? catalogue.GetBigIconSprite(type, grade)
+                                                         : catalogue.GetCroppedIconSprite(type, grade);
     if (!named.empty()) return {named, {1.f, 1.f, 1.f, 1.f}};
     if (std::string squad = SquadPicture(catalogue, type, grade); !squad.empty()) return {squad, {1.f, 1.f, 1.f, 1.f}};
     std::string own = "unit_" + UnitTypeName(type);

@@ -22,7 +22,9 @@ std::shared_ptr<AnimationClip> clipOf(const std::string& path, AnimatedProperty 
     return clip;
 }
 
-std::shared_ptr<AnimationClip> holdX(float x) { return clipOf("Body", AnimatedProperty::PositionX, AnimationCurve::constant(x)); }
+std::shared_ptr<AnimationClip> holdX(float x) {
+    return clipOf("Body", AnimatedProperty::PositionX, AnimationCurve::constant(x));
+}
 
 AnimatorTransition transition(std::string from, std::string to, std::vector<AnimatorCondition> conditions = {}) {
     AnimatorTransition t;
@@ -71,17 +73,29 @@ TEST_F(AnimatorTest, TransitionsFireOnEachKindOfCondition) {
         {"trigger set", {"Go", ConditionMode::If, 0}, [&](Animator& a) { a.setTrigger(go); }, true},
         {"trigger unset", {"Go", ConditionMode::If, 0}, [](Animator&) {}, false},
         {"bool true", {"IsMoving", ConditionMode::If, 0}, [&](Animator& a) { a.setBool(moving, true); }, true},
-        {"bool false wanted", {"IsMoving", ConditionMode::IfNot, 0}, [&](Animator& a) { a.setBool(moving, true); }, false},
+        {"bool false wanted",
+         {"IsMoving", ConditionMode::IfNot, 0},
+         [&](Animator& a) { a.setBool(moving, true); },
+         false},
         {"int equals", {"UnitType", ConditionMode::Equals, 2}, [&](Animator& a) { a.setInteger(type, 2); }, true},
-        {"int equals other", {"UnitType", ConditionMode::Equals, 2}, [&](Animator& a) { a.setInteger(type, 3); }, false},
+        {"int equals other",
+         {"UnitType", ConditionMode::Equals, 2},
+         [&](Animator& a) { a.setInteger(type, 3); },
+         false},
         {"int not equal", {"UnitType", ConditionMode::NotEqual, 2}, [&](Animator& a) { a.setInteger(type, 3); }, true},
         {"int greater", {"UnitType", ConditionMode::Greater, 2}, [&](Animator& a) { a.setInteger(type, 2); }, false},
-        {"float greater", {"Blend", ConditionMode::Greater, 0.5f}, [&](Animator& a) { a.setFloat(blend, 0.75f); }, true},
+        {"float greater",
+         {"Blend", ConditionMode::Greater, 0.5f},
+         [&](Animator& a) { a.setFloat(blend, 0.75f); },
+         true},
         {"float less", {"Blend", ConditionMode::Less, 0.5f}, [&](Animator& a) { a.setFloat(blend, 0.75f); }, false},
     };
     for (const Case& c : cases) {
         auto copy = std::make_shared<AnimatorController>(*controller);
-        copy->layers = {{"Base", 1, "Idle", {{"Idle", holdX(0), 1}, {"Target", holdX(1), 1}},
+        copy->layers = {{"Base",
+                         1,
+                         "Idle",
+                         {{"Idle", holdX(0), 1}, {"Target", holdX(1), 1}},
                          {transition("Idle", "Target", {c.condition})}}};
         Animator* a = spawn(copy);
         c.set(*a);
@@ -100,9 +114,13 @@ TEST_F(AnimatorTest, AnyStateTriggersConsumeTheTriggerAndExitTimeReturns) {
     AnimatorTransition back = transition("Shoot", "Idle");
     back.hasExitTime = true;
     back.exitTime = 1;
-    controller->layers = {{"Base", 1, "", {{"Idle", holdX(0), 1}, {"Shoot", clipOf("Body", AnimatedProperty::PositionX,
-                                                                                   AnimationCurve::linear(0, 1, 0.5f, 2), false), 1}},
-                           {shoot, back}}};
+    controller->layers = {
+        {"Base",
+         1,
+         "",
+         {{"Idle", holdX(0), 1},
+          {"Shoot", clipOf("Body", AnimatedProperty::PositionX, AnimationCurve::linear(0, 1, 0.5f, 2), false), 1}},
+         {shoot, back}}};
     Animator* a = spawn(controller);
     const auto trigger = Animator::paramId("ShootTrigger");
     a->setTrigger(trigger);
@@ -136,7 +154,10 @@ TEST_F(AnimatorTest, APropertyNoStateAnimatesBelongsToWhoeverElseMovesIt) {
     // A camera rig: idle animates nothing, the cutscene moves it.
     auto controller = std::make_shared<AnimatorController>();
     controller->parameters = {{"Go", AnimatorParameterType::Trigger, 0}};
-    controller->layers = {{"Base", 1, "", {{"Idle", std::make_shared<AnimationClip>(), 1}, {"Cutscene", holdX(5), 1}},
+    controller->layers = {{"Base",
+                           1,
+                           "",
+                           {{"Idle", std::make_shared<AnimationClip>(), 1}, {"Cutscene", holdX(5), 1}},
                            {transition("Idle", "Cutscene", {{"Go", ConditionMode::If, 0}})}}};
     Animator* a = spawn(controller);
     run(0.1f);
@@ -151,7 +172,10 @@ TEST_F(AnimatorTest, APropertyNoStateAnimatesBelongsToWhoeverElseMovesIt) {
 TEST_F(AnimatorTest, AChannelAStateStopsAnimatingReturnsToRestOnce) {
     auto controller = std::make_shared<AnimatorController>();
     controller->parameters = {{"Stop", AnimatorParameterType::Trigger, 0}};
-    controller->layers = {{"Base", 1, "", {{"Walk", holdX(3), 1}, {"Still", std::make_shared<AnimationClip>(), 1}},
+    controller->layers = {{"Base",
+                           1,
+                           "",
+                           {{"Walk", holdX(3), 1}, {"Still", std::make_shared<AnimationClip>(), 1}},
                            {transition("Walk", "Still", {{"Stop", ConditionMode::If, 0}})}}};
     Animator* a = spawn(controller);
     run(0.1f);
@@ -201,8 +225,12 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerPassInLoopingAndOneShotClips) {
 
 TEST_F(AnimatorTest, RealTimeAnimatorsPlayWhileGameTimeIsStopped) {
     auto controller = std::make_shared<AnimatorController>();
-    controller->layers = {{"Base", 1, "", {{"Roar", clipOf("Body", AnimatedProperty::PositionX,
-                                                          AnimationCurve::linear(0, 0, 1, 1), false), 1}}, {}}};
+    controller->layers = {
+        {"Base",
+         1,
+         "",
+         {{"Roar", clipOf("Body", AnimatedProperty::PositionX, AnimationCurve::linear(0, 0, 1, 1), false), 1}},
+         {}}};
     Animator* cutscene = spawn(controller);
     cutscene->setRealTime(true);
     Animator* soldier = spawn(controller);
@@ -237,12 +265,16 @@ TEST_F(AnimatorTest, ContentFaultsDropOnlyTheFaultyPiece) {
                     {"Body", AnimatedProperty::PositionY, AnimationCurve::constant(4.f)}};
     auto controller = std::make_shared<AnimatorController>();
     controller->parameters = {{"IsOpened", AnimatorParameterType::Bool, 0}};
-    controller->layers = {{"Base", 1, "Nowhere", {{"Idle", clip, 1}, {"Open", holdX(1), 1}},
-                           {transition("Idle", "Ghost"), transition("Idle", "Open", {{"NoSuchParam", ConditionMode::If, 0}}),
-                            transition("Idle", "Open", {{"IsOpened", ConditionMode::Greater, 0}})}}};
+    controller->layers = {
+        {"Base",
+         1,
+         "Nowhere",
+         {{"Idle", clip, 1}, {"Open", holdX(1), 1}},
+         {transition("Idle", "Ghost"), transition("Idle", "Open", {{"NoSuchParam", ConditionMode::If, 0}}),
+          transition("Idle", "Open", {{"IsOpened", ConditionMode::Greater, 0}})}}};
     Animator* a = spawn(controller);
     a->setFloat(Animator::paramId("IsOpened"), 1.f);  // wrong kind: ignored
-    a->setTrigger(Animator::paramId("Undeclared"));    // unknown: ignored
+    a->setTrigger(Animator::paramId("Undeclared"));   // unknown: ignored
     run(0.1f);
     EXPECT_TRUE(a->isInState("Idle")) << "the unknown default falls back to the first state";
     EXPECT_FLOAT_EQ(body(a).transform().localPosition().y, 4.f);
@@ -252,7 +284,10 @@ TEST_F(AnimatorTest, ContentFaultsDropOnlyTheFaultyPiece) {
 TEST_F(AnimatorTest, ReEnablingRestartsAndInstancesAnimateTheirOwnChildren) {
     auto controller = std::make_shared<AnimatorController>();
     controller->parameters = {{"IsMoving", AnimatorParameterType::Bool, 0}};
-    controller->layers = {{"Base", 1, "", {{"Idle", holdX(0), 1}, {"Run", holdX(7), 1}},
+    controller->layers = {{"Base",
+                           1,
+                           "",
+                           {{"Idle", holdX(0), 1}, {"Run", holdX(7), 1}},
                            {transition("Idle", "Run", {{"IsMoving", ConditionMode::If, 0}})}}};
     Animator* a = spawn(controller);
     Object* copy = engine.instantiate(a->object());

@@ -66,7 +66,8 @@ TEST_F(ContentTest, EveryValueTypeReadsAndDumpsBack) {
     folder.write("templates/empty.json", R"({"root": {"name": "Empty"}})");
     for (const Case& c : cases) {
         Json component = {{"type", "AllTypes"}, {c.field, c.written}};
-        Json scene = {{"objects", {{{"name", "Holder"}, {"components", {component}}, {"children", {{{"name", "Child"}}}}}}}};
+        Json scene = {
+            {"objects", {{{"name", "Holder"}, {"components", {component}}, {"children", {{{"name", "Child"}}}}}}}};
         folder.write("scenes/s.json", scene.dump());
         auto roots = folder.buildScene("scenes/s.json");
         ASSERT_EQ(roots.size(), 1u) << c.field;

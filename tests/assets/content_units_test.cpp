@@ -113,9 +113,11 @@ TEST_F(ShippedContent, EachGradeLooksStrongerThanTheOneBelow) {
             for (engine::MeshRenderer* r : bodies.front()->object().getComponentsInChildren<engine::MeshRenderer>())
                 materials.insert(r->material.get());
             EXPECT_NE(materials, lastMaterials);
-            const engine::Color badge =
-                squad->getComponentInChildren<game::GradesStarsCanvas>()->object()
-                    .findChild("Badge/Disc")->getComponent<engine::PictureRenderer>()->tint;
+            const engine::Color badge = squad->getComponentInChildren<game::GradesStarsCanvas>()
+                                            ->object()
+                                            .findChild("Badge/Disc")
+                                            ->getComponent<engine::PictureRenderer>()
+                                            ->tint;
             if (g % 5 != 0) {
                 EXPECT_EQ(badge, lastBadge);
             } else if (g > 0) {

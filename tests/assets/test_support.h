@@ -12,9 +12,7 @@
 namespace engine::test {
 
 enum class Mood { Calm, Angry };
-constexpr auto enumNames(Mood) {
-    return std::array{std::pair{Mood::Calm, "Calm"}, std::pair{Mood::Angry, "Angry"}};
-}
+constexpr auto enumNames(Mood) { return std::array{std::pair{Mood::Calm, "Calm"}, std::pair{Mood::Angry, "Angry"}}; }
 
 struct Range {
     float low = 0, high = 1;
@@ -28,7 +26,9 @@ public:
     std::string label;
     std::shared_ptr<const Prefab> spawn;
     static void describe(Fields<TestConfig>& f) {
-        f.add("count", &TestConfig::count, "how many").add("label", &TestConfig::label).add("spawn", &TestConfig::spawn);
+        f.add("count", &TestConfig::count, "how many")
+            .add("label", &TestConfig::label)
+            .add("spawn", &TestConfig::spawn);
     }
 };
 

@@ -83,8 +83,8 @@ TEST_F(AudioTest, VolumeMasterDecibelsAndListenerMultiply) {
         float decibels, listener, volume, heard;
     };
     const Case cases[] = {
-        {0.f, 1.f, 1.f, 1.f},       {-20.f, 1.f, 1.f, 0.1f},    {-60.f, 1.f, 0.5f, 0.0005f},
-        {0.f, 0.5f, 0.5f, 0.25f},   {-80.f, 1.f, 1.f, 0.f},     {30.f, 1.f, 0.5f, 0.5f},  // never amplified
+        {0.f, 1.f, 1.f, 1.f},     {-20.f, 1.f, 1.f, 0.1f}, {-60.f, 1.f, 0.5f, 0.0005f},
+        {0.f, 0.5f, 0.5f, 0.25f}, {-80.f, 1.f, 1.f, 0.f},  {30.f, 1.f, 0.5f, 0.5f},  // never amplified
     };
     AudioSource* s = source();
     s->setClip(half);

@@ -72,8 +72,8 @@ TEST_F(ObjectTest, LifecycleRunsInEngineOrder) {
     engine.runFrame(0.016f);
     o->setActive(false);
     engine.destroy(o);
-    EXPECT_EQ(log, (std::vector<std::string>{"probe:awake", "probe:enable", "probe:start", "probe:update",
-                                             "probe:late", "probe:disable", "probe:destroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"probe:awake", "probe:enable", "probe:start", "probe:update", "probe:late",
+                                             "probe:disable", "probe:destroy"}));
 }
 
 TEST_F(ObjectTest, DetachedObjectsGetNoLifecycleUntilTheyEnterAScene) {

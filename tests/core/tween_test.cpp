@@ -300,8 +300,9 @@ TEST_F(TweenTest, ShakesStayWithinStrengthAndReturnToTheStartPose) {
     o.transform().setLocalEulerAngles({10, 0, 0});
     const glm::quat startRotation = o.transform().localRotation();
     int completed = 0;
-    tween::shakePosition(o.transform(), 1.f, glm::vec3(0.5f, 0.f, 0.5f), 20.f, 90.f, false)
-        .onComplete([&] { ++completed; });
+    tween::shakePosition(o.transform(), 1.f, glm::vec3(0.5f, 0.f, 0.5f), 20.f, 90.f, false).onComplete([&] {
+        ++completed;
+    });
     tween::shakeRotation(o.transform(), 1.f, 5.f, 20.f, 90.f, true);
     float largest = 0.f;
     for (int i = 0; i < 49; ++i) {

@@ -160,7 +160,8 @@ TEST(InputScriptTest, AScriptWithoutQuitEndsTheRunAGraceAfterItsLastLine) {
 }
 
 TEST(InputScriptTest, ScriptFilesMustBeSmallRegularFiles) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("input_test_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("input_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "large.script") << std::string(kMaxScriptBytes + 1, '#');
     std::ofstream(dir / "ok.script") << "at 1 quit\n";

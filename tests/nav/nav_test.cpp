@@ -95,7 +95,8 @@ TEST_F(NavTest, AgentsWalkAroundTheObstacleAndArrive) {
     b->setDestination({2, 0, -15});
     EXPECT_GT(a->remainingDistance(), 29.f);
     bool crossedWall = false;
-    runSeconds(20.f, [&] { crossedWall |= insideWall(a->transform().position()) || insideWall(b->transform().position()); });
+    runSeconds(20.f,
+               [&] { crossedWall |= insideWall(a->transform().position()) || insideWall(b->transform().position()); });
     EXPECT_FALSE(crossedWall);
     for (NavAgent* agent : {a, b}) {
         SCOPED_TRACE(agent->object().name());

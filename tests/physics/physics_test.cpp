@@ -310,9 +310,9 @@ TEST_F(PhysicsTest, RemovingAndRecreatingBodiesMidSimulationIsSafe) {
     };
     std::vector<Handle<Object>> objects;
     for (RigidBody* b : balls) objects.push_back(&b->object());
-    for (int i = 0; i < 30; i += 3) engine.destroy(&balls[i]->object());    // whole objects
-    for (int i = 1; i < 30; i += 3) engine.destroy(balls[i]);               // bodies: colliders stay
-    for (int i = 2; i < 30; i += 6) balls[i]->object().setActive(false);   // inactive
+    for (int i = 0; i < 30; i += 3) engine.destroy(&balls[i]->object());  // whole objects
+    for (int i = 1; i < 30; i += 3) engine.destroy(balls[i]);             // bodies: colliders stay
+    for (int i = 2; i < 30; i += 6) balls[i]->object().setActive(false);  // inactive
     runSeconds(0.5f);
     EXPECT_EQ(surviving(objects), 20);
     EXPECT_EQ(world->bodyCount(), 10u - 5u);

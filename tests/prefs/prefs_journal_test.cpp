@@ -52,35 +52,38 @@ TEST_F(PrefsJournalTest, AJournalThatDoesNotBelongIsSetAsideWithTheStore) {
         // Never closed: the process dies with the store open.
         crashAfter([&] { (new PrefsStore(dir))->setInt("MONEY_AMOUNT", money); });
     };
-    const Case cases[] = {
-        {"its own journal after a crash", [&](const fs::path& dir, const fs::path&) { crashedStore(dir, 200); }, 200, ""},
-        {"another store's journal",
-         [&](const fs::path& dir, const fs::path& journal) {
-             crashedStore(dir / "other", 999);
-             fs::copy_file(dir / "other" / "prefs.db-wal", journal);
-         },
-         100, "it holds another store's changes"},
-        {"another database's journal",
-         [](const fs::path& dir, const fs::path& journal) {
-             crashAfter([&] {
-                 auto* other = new SQLite::Database(dir / "scores.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-                 other->exec("PRAGMA journal_mode=WAL; CREATE TABLE scores (name, points); INSERT INTO scores VALUES ('a', 1)");
-             });
-             fs::copy_file(dir / "scores.db-wal", journal);
-         },
-         100, "it holds another database's changes"},
-        {"an older journal of this store",
-         [&](const fs::path& dir, const fs::path& journal) {
-             crashedStore(dir, 200);
-             fs::copy_file(journal, dir / "old-wal");
-             PrefsStore(dir).setInt("MONEY_AMOUNT", 300);
-             fs::copy_file(dir / "old-wal", journal, fs::copy_options::overwrite_existing);
-         },
-         300, "it is older than the store"},
+    const Case cases[] =
+        {
+            {"its own journal after a crash", [&](const fs::path& dir, const fs::path&) { crashedStore(dir, 200); },
+             200, ""},
+            {"another store's journal",
+             [&](const fs::path& dir, const fs::path& journal) {
+        crashedStore(dir / "other", 999);
+        fs::copy_file(dir / "other" / "prefs.db-wal", journal);
+             },
+             100, "it holds another store's changes"},
+            {"another database's journal",
+             [](const fs::path& dir, const fs::path& journal) {
+        crashAfter([&] {
+            auto* other = new SQLite::Database(dir / "scores.db", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            other->exec(
+                "PRAGMA journal_mode=WAL; CREATE TABLE scores (name, points); INSERT INTO scores VALUES ('a', 1)");
+        });
+        fs::copy_file(dir / "scores.db-wal", journal);
+             },
+             100, "it holds another database's changes"},
+               {"an older journal of this store",
+                [&](const fs::path& dir, const fs::path& journal) {
+        crashedStore(dir, 200);
+        fs::copy_file(journal, dir / "old-wal");
+        PrefsStore(dir).setInt("MONEY_AMOUNT", 300);
+        fs::copy_file(dir / "old-wal", journal, fs::copy_options::overwrite_existing);
+                },
+                300, "it is older than the store"},
         {"bytes that are no journal",
-         [](const fs::path&, const fs::path& journal) { std::ofstream(journal) << "not a write-ahead log at all"; }, 100,
-         "it is not a readable write-ahead log"},
-    };
+         [](const fs::path&, const fs::path& journal) { std::ofstream(journal) << "not a write-ahead log at all"; },
+         100, "it is not a readable write-ahead log"},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_);

@@ -100,8 +100,9 @@ TEST_F(PrefsSavingTest, AProcessKilledInsideATransactionLeavesTheStateBeforeIt) 
 
 // A table of a foreign shape: every row needs a column the store never fills.
 TEST_F(PrefsSavingTest, FailedWritesAreReportedAndNeverEndTheProgram) {
-    rawExec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value, extra NOT NULL);"
-            "INSERT INTO prefs VALUES ('MONEY_AMOUNT', 10, 1)");
+    rawExec(
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value, extra NOT NULL);"
+        "INSERT INTO prefs VALUES ('MONEY_AMOUNT', 10, 1)");
     PrefsStore store(dir_);
     SavingEvents events(store);
 
@@ -122,8 +123,9 @@ TEST_F(PrefsSavingTest, OneFailedWriteFailsItsTransactionAndSavingResumesOnceAWr
     PrefsStore store(dir_);
     SavingEvents events(store);
     store.setInt("MONEY_AMOUNT", 10);
-    rawExec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'UNITS_BOUGHT_AMOUNT' "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    rawExec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'UNITS_BOUGHT_AMOUNT' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
     ::testing::internal::CaptureStderr();
     {

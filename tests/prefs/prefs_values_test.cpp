@@ -33,15 +33,27 @@ TEST_F(PrefsValuesTest, ValuesOfTheWrongTypeOrRangeAreKeptAsideAndReadAsTheDefau
         bool keptAside;
     };
     const Case cases[] = {
-        {"'122500'", Read::Int, {}, 122500, "", "holds the text \"122500\" where an integer belongs; it is read as 122500",
-         "integer|122500", false},
+        {"'122500'",
+         Read::Int,
+         {},
+         122500,
+         "",
+         "holds the text \"122500\" where an integer belongs; it is read as 122500",
+         "integer|122500",
+         false},
         {"'-7'", Read::Int, {}, -7, "", "it is read as -7", "integer|-7", false},
         {"'12a'", Read::Int, {}, 0, "", "holds the text \"12a\", not an integer", "absent", true},
         {"' 12'", Read::Int, {}, 0, "", "not an integer", "absent", true},
         {"'+12'", Read::Int, {}, 0, "", "not an integer", "absent", true},
         {"''", Read::Int, {}, 0, "", "not an integer", "absent", true},
-        {"X'0001FF'", Read::Int, {.fallback = 1}, 1, "", "holds a blob of 3 bytes, not an integer; it is kept under",
-         "absent", true},
+        {"X'0001FF'",
+         Read::Int,
+         {.fallback = 1},
+         1,
+         "",
+         "holds a blob of 3 bytes, not an integer; it is kept under",
+         "absent",
+         true},
         {"1.5", Read::Int, {}, 0, "", "holds the real number 1.5", "absent", true},
         {"NULL", Read::Int, {}, 0, "", "holds NULL, not an integer", "absent", true},
         {"5000000000", Read::Int, {}, 0, "", "holds 5000000000, outside the 32-bit range", "absent", true},
@@ -93,8 +105,9 @@ TEST_F(PrefsValuesTest, UsableValuesAndAbsentKeysReadSilently) {
 }
 
 TEST_F(PrefsValuesTest, AnEarlierDifferentCopyIsNeverOverwritten) {
-    rawExec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value);"
-            "INSERT INTO prefs VALUES ('KEY.corrupt', 'an older copy'), ('KEY', X'01')");
+    rawExec(
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value);"
+        "INSERT INTO prefs VALUES ('KEY.corrupt', 'an older copy'), ('KEY', X'01')");
     {
         PrefsStore store(dir_);
         ::testing::internal::CaptureStderr();

@@ -110,7 +110,9 @@ TEST_P(DemoPanelShots, PanelIsDrawnCrispOverTheScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitSizes, DemoPanelShots, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
-                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
+                         [](const auto& info) {
+    return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+});
 
 // Headless: no window, the simulated audio backend.
 class DemoPanelClicks : public ::testing::Test {

@@ -66,8 +66,8 @@ TEST_F(EffectPresets, LoopingEffectsStartInFullFlowAndKeepGoing) {
         // Prewarmed: particles of every age, not one fresh puff.
         const auto& first = system->particles();
         ASSERT_GT(first.size(), 5u);
-        const auto [young, old] = std::minmax_element(first.begin(), first.end(),
-                                                      [](const Particle& a, const Particle& b) { return a.age < b.age; });
+        const auto [young, old] = std::minmax_element(
+            first.begin(), first.end(), [](const Particle& a, const Particle& b) { return a.age < b.age; });
         EXPECT_GT(old->age - young->age, 0.5f);
         for (int frame = 0; frame < 100; ++frame) engine_.runFrame(0.1f);
         ASSERT_TRUE(handle.alive());

@@ -87,7 +87,9 @@ TEST_F(RenderedDemo, ManyUnitsCostFewDrawCalls) {
     auto soldier = content_->loadTemplate("demo/soldier.json");
     ASSERT_TRUE(soldier);
     for (int i = 0; i < 2000; ++i)
-        engine_.instantiate(soldier->root())->transform().setPosition({float(i % 20) - 9.5f, 0.f, 2.f + 0.9f * float(i / 20)});
+        engine_.instantiate(soldier->root())
+            ->transform()
+            .setPosition({float(i % 20) - 9.5f, 0.f, 2.f + 0.9f * float(i / 20)});
     frames(1);
     const RenderStats& many = renderer_->lastFrameStats();
     // Each mesh shape is one instanced draw in the main pass and one in the

@@ -74,8 +74,8 @@ glm::ivec4 pixelAt(const std::vector<std::uint8_t>& pixels, glm::ivec2 size, glm
 void writeScreenshot(const std::string& folder, const std::string& name, const std::vector<std::uint8_t>& pixels,
                      glm::ivec2 size) {
     const char* build = std::getenv("IRONMARCH_BUILD_DIR");
-    const auto dir = (build ? std::filesystem::path(build) : std::filesystem::temp_directory_path()) / "screenshots" /
-                     folder;
+    const auto dir =
+        (build ? std::filesystem::path(build) : std::filesystem::temp_directory_path()) / "screenshots" / folder;
     std::filesystem::create_directories(dir);
     // GL rows run bottom-up, picture rows top-down.
     stbi_flip_vertically_on_write(1);

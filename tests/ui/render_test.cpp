@@ -40,8 +40,10 @@ TEST_F(RenderTest, SamplePanelScreenshotsAtTwoSizes) {
         glm::vec2 c[4];
         panel.fill->object().getComponent<engine::RectTransform>()->screenCorners(c);
         const float y = (c[0].y + c[2].y) * 0.5f;
-        const glm::ivec4 filled = testsupport::pixelAt(pixels, size, glm::ivec2(glm::vec2(c[0].x + (c[1].x - c[0].x) * 0.4f, y)));
-        const glm::ivec4 unfilled = testsupport::pixelAt(pixels, size, glm::ivec2(glm::vec2(c[0].x + (c[1].x - c[0].x) * 0.8f, y)));
+        const glm::ivec4 filled =
+            testsupport::pixelAt(pixels, size, glm::ivec2(glm::vec2(c[0].x + (c[1].x - c[0].x) * 0.4f, y)));
+        const glm::ivec4 unfilled =
+            testsupport::pixelAt(pixels, size, glm::ivec2(glm::vec2(c[0].x + (c[1].x - c[0].x) * 0.8f, y)));
         EXPECT_GT(filled.x, 200);
         EXPECT_GT(filled.y, 150);
         EXPECT_LT(unfilled.x, 100);
@@ -85,7 +87,9 @@ TEST_F(RenderTest, FillAmountsDrawTheirShare) {
         glClear(GL_COLOR_BUFFER_BIT);
         engine.runFrame(1.f / 60.f);
         const auto pixels = gl.read();
-        const auto at = [&](glm::vec2 f) { return testsupport::pixelAt(pixels, gl.size(), glm::ivec2(glm::vec2(50.f) + f * 300.f)); };
+        const auto at = [&](glm::vec2 f) {
+            return testsupport::pixelAt(pixels, gl.size(), glm::ivec2(glm::vec2(50.f) + f * 300.f));
+        };
         if (c.inside.x >= 0.f) {
             EXPECT_GT(at(c.inside).x, 240);
         }

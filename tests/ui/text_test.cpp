@@ -33,7 +33,8 @@ TEST(TextTest, AlignmentPlacesTheBlockInsideTheBox) {
         A alignment;
         int column, row;  // 0 left/top, 1 centre, 2 right/bottom
     };
-    for (const Case& c : {Case{A::UpperLeft, 0, 0}, Case{A::Center, 1, 1}, Case{A::LowerRight, 2, 2}, Case{A::Upper, 1, 0}}) {
+    for (const Case& c :
+         {Case{A::UpperLeft, 0, 0}, Case{A::Center, 1, 1}, Case{A::LowerRight, 2, 2}, Case{A::Upper, 1, 0}}) {
         SCOPED_TRACE(static_cast<int>(c.alignment));
         const auto laid = font->layout("12 450", 64, 0, 1.f, c.alignment, box);
         ASSERT_FALSE(laid.quads.empty());
@@ -43,7 +44,9 @@ TEST(TextTest, AlignmentPlacesTheBlockInsideTheBox) {
         const float expectedX = c.column == 0 ? 0.f : c.column == 1 ? box.x * 0.5f : box.x;
         EXPECT_NEAR(x, expectedX, 8.f) << "slack " << slackX;
         // The ink's nearest edge sits close inside the box edge it is aligned to.
-        const float gap = c.row == 0 ? box.y - b.max.y : c.row == 2 ? b.min.y : std::abs((b.min.y + b.max.y - box.y) * 0.5f);
+        const float gap = c.row == 0   ? box.y - b.max.y
+                          : c.row == 2 ? b.min.y
+                                       : std::abs((b.min.y + b.max.y - box.y) * 0.5f);
         EXPECT_GE(gap, c.row == 1 ? 0.f : -0.5f);
         EXPECT_LT(gap, 20.f);
         for (const auto& q : laid.quads) EXPECT_EQ(q.min, glm::round(q.min)) << "glyphs sit on whole pixels";
@@ -74,7 +77,10 @@ TEST(TextTest, LineBreaksAndBadUtf8) {
     EXPECT_GT(two.quads[0].min.y - two.quads[1].min.y, 40.f);
     EXPECT_GT(two.extent.y, one.extent.y);
     // A stray continuation byte and a cut-off sequence draw replacement marks, not nothing and no crash.
-    const auto bad = font->layout("A\x80" "B\xE2\x82", 40, 0, 1.f, engine::TextAlignment::UpperLeft, {400.f, 400.f});
+    const auto bad = font->layout(
+        "A\x80"
+        "B\xE2\x82",
+        40, 0, 1.f, engine::TextAlignment::UpperLeft, {400.f, 400.f});
     EXPECT_GE(bad.quads.size(), 2u);
 }
 

@@ -58,7 +58,9 @@ public:
     }
     Object* find(const std::string& path) { return canvas->findChild(path); }
     template <class T>
-    T* get(const std::string& path) { return find(path)->getComponent<T>(); }
+    T* get(const std::string& path) {
+        return find(path)->getComponent<T>();
+    }
     engine::UiHit hitAt(glm::vec2 p) { return engine::UiRaycaster::raycast(p, screen); }
     std::string hitName(glm::vec2 p) {
         const engine::UiHit hit = hitAt(p);
@@ -142,26 +144,31 @@ TEST_F(UiTest, HitTestFindsTheTopmostTouchTarget) {
         glm::vec2 point;
         std::string expected;
     };
-    const Case cases[] = {
-        {"child above parent", [](UiTest&) {}, ok, "Ok"},
-        {"parent around child", [](UiTest&) {}, popup, "Popup"},
-        {"text is no touch target", [](UiTest&) {}, play, "Play"},
-        {"image that is no touch target", [](UiTest&) {}, topBar, ""},
-        {"nothing there", [](UiTest&) {}, empty, ""},
-        {"group not blocking", [](UiTest& t) { t.get<engine::CanvasGroup>("Popup")->blocksTouches = false; }, ok, ""},
-        {"group at alpha 0 still blocks", [](UiTest& t) { t.get<engine::CanvasGroup>("Popup")->alpha = 0.f; }, ok, "Ok"},
-        {"inactive subtree", [](UiTest& t) { t.find("Popup")->setActive(false); }, ok, ""},
-        {"disabled graphic", [](UiTest& t) { t.get<engine::Image>("Popup/Ok")->setEnabled(false); }, ok, "Popup"},
-        {"canvas with a higher order wins", [](UiTest& t) {
-             Object* overlay = t.engine.scenes().activeScene().createObject("Overlay");
-             overlay->addComponent<engine::Canvas>()->sortOrder = 5;
-             Object* cover = overlay->createChild("Cover");
-             auto* rt = cover->addComponent<engine::RectTransform>();
-             rt->anchorMin = {0.f, 0.f};
-             rt->anchorMax = {1.f, 1.f};
-             rt->size = {0.f, 0.f};
-             cover->addComponent<engine::Image>();
-         }, ok, "Cover"},
+    const Case cases[] =
+        {
+            {"child above parent", [](UiTest&) {}, ok, "Ok"},
+            {"parent around child", [](UiTest&) {}, popup, "Popup"},
+            {"text is no touch target", [](UiTest&) {}, play, "Play"},
+            {"image that is no touch target", [](UiTest&) {}, topBar, ""},
+            {"nothing there", [](UiTest&) {}, empty, ""},
+            {"group not blocking", [](UiTest& t) { t.get<engine::CanvasGroup>("Popup")->blocksTouches = false; }, ok,
+             ""},
+            {"group at alpha 0 still blocks", [](UiTest& t) { t.get<engine::CanvasGroup>("Popup")->alpha = 0.f; }, ok,
+             "Ok"},
+            {"inactive subtree", [](UiTest& t) { t.find("Popup")->setActive(false); }, ok, ""},
+            {"disabled graphic", [](UiTest& t) { t.get<engine::Image>("Popup/Ok")->setEnabled(false); }, ok, "Popup"},
+            {"canvas with a higher order wins",
+             [](UiTest& t) {
+        Object* overlay = t.engine.scenes().activeScene().createObject("Overlay");
+        overlay->addComponent<engine::Canvas>()->sortOrder = 5;
+        Object* cover = overlay->createChild("Cover");
+        auto* rt = cover->addComponent<engine::RectTransform>();
+        rt->anchorMin = {0.f, 0.f};
+        rt->anchorMax = {1.f, 1.f};
+        rt->size = {0.f, 0.f};
+        cover->addComponent<engine::Image>();
+             },
+             ok, "Cover"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,7 +251,8 @@ TEST(SpriteAtlasTest, EveryPictureIsPaintedInsideItsCell) {
         const glm::ivec2 origin(frame->uvMin * glm::vec2(atlas.width(), atlas.height()) + 0.5f);
         int covered = 0;
         for (int y = 0; y < frame->pixelSize.y; ++y)
-            for (int x = 0; x < frame->pixelSize.x; ++x) covered += (atlas.pixel(origin.x + x, origin.y + y) & 0xFF) > 128;
+            for (int x = 0; x < frame->pixelSize.x; ++x)
+                covered += (atlas.pixel(origin.x + x, origin.y + y) & 0xFF) > 128;
         const int area = frame->pixelSize.x * frame->pixelSize.y;
         EXPECT_GT(covered, area / 10);
         EXPECT_LT(covered, area);

@@ -27,7 +27,8 @@ TEST(FramePacer, HoldsTheRateAndDoesNotRushAfterASlowFrame) {
     for (const Step& s : steps) {
         const double wait = std::chrono::duration<double, std::milli>(pacer.frameDone(t0 + s.at)).count();
         const double expected = std::chrono::duration<double, std::milli>(s.expectedWait).count();
-        EXPECT_NEAR(wait, expected, 0.01) << "frame done at " << std::chrono::duration<double, std::milli>(s.at).count();
+        EXPECT_NEAR(wait, expected, 0.01)
+            << "frame done at " << std::chrono::duration<double, std::milli>(s.at).count();
     }
     pacer.setTargetFrameRate(0);
     EXPECT_EQ(pacer.frameDone(t0 + 106ms), Clock::duration::zero());

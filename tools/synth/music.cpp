@@ -7,7 +7,7 @@ namespace synth {
 namespace {
 
 struct Chord {
-    float root;               // MIDI note of the bass root
+    float root;                // MIDI note of the bass root
     std::vector<float> tones;  // chord tones above middle C, MIDI
 };
 
@@ -17,7 +17,7 @@ struct Arrangement {
     int bassPerBeat;          // bass notes per beat
     bool snare;               // backbeat on 2 and 4
     int hatsPerBeat;
-    bool arpeggio;            // a plucked arpeggio over the pad
+    bool arpeggio;  // a plucked arpeggio over the pad
     std::uint32_t seed;
 };
 
@@ -96,7 +96,8 @@ Signal render(const Arrangement& a) {
         if (a.arpeggio) {
             const float arpStep = beat / 4.f;
             for (int n = 0; n < 16; ++n) {
-                const float tone = chord.tones[static_cast<std::size_t>(n) % chord.tones.size()] + ((n / 4) % 2 ? 12.f : 0.f);
+                const float tone =
+                    chord.tones[static_cast<std::size_t>(n) % chord.tones.size()] + ((n / 4) % 2 ? 12.f : 0.f);
                 lead.mix(arpNote(tone, arpStep * 1.8f), at + arpStep * static_cast<float>(n), 0.14f, true);
             }
         }
@@ -114,16 +115,29 @@ Signal render(const Arrangement& a) {
 
 std::vector<Sound> musicLoops() {
     // Board: an easy I-vi-IV-V in C with a walking bass and light hats.
-    const Arrangement board{100.f,
-                            {{36.f, {60.f, 64.f, 67.f}}, {45.f, {57.f, 60.f, 64.f}},
-                             {41.f, {57.f, 60.f, 65.f}}, {43.f, {59.f, 62.f, 67.f}}},
-                            2, false, 1, false, 900u};
+    const Arrangement board{
+        100.f,
+        {{36.f, {60.f, 64.f, 67.f}}, {45.f, {57.f, 60.f, 64.f}}, {41.f, {57.f, 60.f, 65.f}}, {43.f, {59.f, 62.f, 67.f}}},
+        2,
+        false,
+        1,
+        false,
+        900u};
     // Battle: i-VI-III-VII in A minor, driving eighths, backbeat and an arpeggio.
     const Arrangement battle{132.f,
-                             {{45.f, {57.f, 60.f, 64.f}}, {41.f, {57.f, 60.f, 65.f}}, {36.f, {55.f, 60.f, 64.f}},
-                              {43.f, {55.f, 59.f, 62.f}}, {45.f, {57.f, 60.f, 64.f}}, {41.f, {57.f, 60.f, 65.f}},
-                              {36.f, {55.f, 60.f, 64.f}}, {40.f, {56.f, 59.f, 64.f}}},
-                             2, true, 4, true, 901u};
+                             {{45.f, {57.f, 60.f, 64.f}},
+                              {41.f, {57.f, 60.f, 65.f}},
+                              {36.f, {55.f, 60.f, 64.f}},
+                              {43.f, {55.f, 59.f, 62.f}},
+                              {45.f, {57.f, 60.f, 64.f}},
+                              {41.f, {57.f, 60.f, 65.f}},
+                              {36.f, {55.f, 60.f, 64.f}},
+                              {40.f, {56.f, 59.f, 64.f}}},
+                             2,
+                             true,
+                             4,
+                             true,
+                             901u};
     return {{"music_merge", render(board)}, {"music_battle", render(battle)}};
 }
 

@@ -24,7 +24,8 @@ Signal explosion(float length, float body, std::uint32_t seed, int crackles) {
     lowpass(rumble, expRamp(body * 8.f, body, length));
     lowpass(rumble, constant(body * 6.f));
     out.mix(rumble, 0, 3.5f);
-    out.mix(sine(length * 0.6f, expRamp(body * 1.2f, body * 0.35f, length * 0.5f), decay(1.f, length * 0.15f)), 0, 0.9f);
+    out.mix(sine(length * 0.6f, expRamp(body * 1.2f, body * 0.35f, length * 0.5f), decay(1.f, length * 0.15f)), 0,
+            0.9f);
     Rng rng(seed * 7u + 3u);
     for (int i = 0; i < crackles; ++i) {
         const float at = 0.05f + rng.unit() * length * 0.6f;
@@ -51,19 +52,23 @@ Signal pluck(float midi, float length, float gain = 1) {
 Signal arpeggio(const std::vector<float>& notes, float step, float noteLength, float tail, bool bells) {
     Signal out(step * static_cast<float>(notes.size()) + noteLength + tail);
     for (std::size_t i = 0; i < notes.size(); ++i)
-        out.mix(bells ? bell(notes[i], noteLength, 2.5f) : pluck(notes[i], noteLength), step * static_cast<float>(i), 0.6f);
+        out.mix(bells ? bell(notes[i], noteLength, 2.5f) : pluck(notes[i], noteLength), step * static_cast<float>(i),
+                0.6f);
     return out;
 }
 
 // A boss roar: a growling saw through moving formants, with breath noise.
 Signal roar(float baseHz, float length, std::uint32_t seed) {
     const Curve envelope = adsr(0.12f, 0.3f, 0.8f, length * 0.45f, length);
-    Signal voice = saw(length, [=](float t) { return baseHz * (1.f + 0.25f * std::sin(t * 3.f)) * (1.f + 0.03f * std::sin(t * 37.f)); },
-                       40, envelope);
+    Signal voice = saw(
+        length,
+        [=](float t) { return baseHz * (1.f + 0.25f * std::sin(t * 3.f)) * (1.f + 0.03f * std::sin(t * 37.f)); }, 40,
+        envelope);
     Signal growl(length);
     for (float formant : {500.f, 1100.f, 2400.f}) {
         Signal band = voice;
-        bandpass(band, [=](float t) { return formant * (0.8f + 0.3f * t / length); }, 4.f);
+        bandpass(
+            band, [=](float t) { return formant * (0.8f + 0.3f * t / length); }, 4.f);
         growl.mix(band, 0, formant < 600.f ? 1.f : 0.6f);
     }
     Signal breath = noise(length, seed, envelope);
@@ -89,7 +94,8 @@ Signal mergeChime(int grade) {
     const float notes[] = {root, root + 4.f, root + 7.f};
     for (int i = 0; i < 3; ++i) chime.mix(bell(notes[i], 0.45f, brightness), 0.06f * static_cast<float>(i), 0.6f);
     if (grade >= 5) chime.mix(bell(root + 12.f, 0.4f, brightness + 1.f, 0.5f), 0.22f, 0.5f);
-    Signal shimmer = noise(chime.seconds(), 51u + static_cast<std::uint32_t>(grade), adsr(0.05f, 0.1f, 0.3f, 0.3f, chime.seconds()));
+    Signal shimmer =
+        noise(chime.seconds(), 51u + static_cast<std::uint32_t>(grade), adsr(0.05f, 0.1f, 0.3f, 0.3f, chime.seconds()));
     bandpass(shimmer, constant(5000.f + 400.f * static_cast<float>(grade)), 3.f);
     chime.mix(shimmer, 0, 0.15f);
     return chime;
@@ -112,7 +118,9 @@ std::vector<Sound> soundEffects() {
     out.push_back(finished("shoot_artillery", explosion(0.9f, 55.f, 14u, 2)));
     {
         Signal burst(0.36f);
-        for (int i = 0; i < 4; ++i) burst.mix(gunshot(2000.f, 140.f, 0.12f, 15u + static_cast<std::uint32_t>(i), 0.f), 0.08f * static_cast<float>(i));
+        for (int i = 0; i < 4; ++i)
+            burst.mix(gunshot(2000.f, 140.f, 0.12f, 15u + static_cast<std::uint32_t>(i), 0.f),
+                      0.08f * static_cast<float>(i));
         out.push_back(finished("shoot_helicopter", std::move(burst), 0.7f));
     }
     {
@@ -127,17 +135,21 @@ std::vector<Sound> soundEffects() {
         out.push_back(finished("ability_rocket", std::move(launch)));
     }
 
-    out.push_back(finished("ui_default_button", [] {
+    out.push_back(finished(
+        "ui_default_button",
+        [] {
         Signal click(0.09f);
         click.mix(sine(0.09f, expRamp(1400.f, 900.f, 0.05f), decay(1.f, 0.012f)), 0);
         Signal tick = noise(0.02f, 31u, decay(1.f, 0.003f));
         highpass(tick, constant(3000.f));
         click.mix(tick, 0, 0.4f);
         return click;
-    }(), 0.6f));
+        }(),
+        0.6f));
     out.push_back(finished("ui_close", sine(0.12f, expRamp(900.f, 500.f, 0.1f), decay(1.f, 0.02f)), 0.5f));
     out.push_back(finished("ui_new_cell", arpeggio({76.f, 83.f}, 0.08f, 0.35f, 0.f, true), 0.7f));
-    out.push_back(finished("ui_new_unit_panel", arpeggio({67.f, 72.f, 76.f, 79.f, 84.f}, 0.09f, 0.6f, 0.f, false), 0.8f));
+    out.push_back(
+        finished("ui_new_unit_panel", arpeggio({67.f, 72.f, 76.f, 79.f, 84.f}, 0.09f, 0.6f, 0.f, false), 0.8f));
     {
         Signal win = arpeggio({60.f, 64.f, 67.f, 72.f}, 0.14f, 0.5f, 0.f, false);
         Signal chord(1.6f);
@@ -170,7 +182,8 @@ std::vector<Sound> soundEffects() {
 
     // The merge chime of each grade made, 0 to 9: "other_merge" is grade 0.
     for (int grade = 0; grade < kMergeGrades; ++grade)
-        out.push_back(finished(grade == 0 ? "other_merge" : "other_merge_" + std::to_string(grade), mergeChime(grade), 0.75f));
+        out.push_back(
+            finished(grade == 0 ? "other_merge" : "other_merge_" + std::to_string(grade), mergeChime(grade), 0.75f));
     {
         Signal coins(0.9f);
         for (int i = 0; i < 5; ++i) {
@@ -183,7 +196,8 @@ std::vector<Sound> soundEffects() {
     const float roarHz[] = {70.f, 85.f, 60.f, 100.f};
     const float roarLength[] = {1.6f, 1.2f, 2.0f, 1.0f};
     for (int i = 0; i < 4; ++i)
-        out.push_back(finished("roar_" + std::to_string(i + 1), roar(roarHz[i], roarLength[i], 60u + static_cast<std::uint32_t>(i))));
+        out.push_back(finished("roar_" + std::to_string(i + 1),
+                               roar(roarHz[i], roarLength[i], 60u + static_cast<std::uint32_t>(i))));
 
     {
         Signal ice(1.0f);

@@ -39,23 +39,17 @@ void Input::beginFrame() {
                 if (!pointerHeld_) pointerPressed_ = true;
                 pointerHeld_ = true;
                 break;
-            case Kind::PointerMove:
-                pointerPosition_ = p.position;
-                break;
+            case Kind::PointerMove: pointerPosition_ = p.position; break;
             case Kind::PointerUp:
                 pointerPosition_ = p.position;
                 if (pointerHeld_) pointerReleased_ = true;
                 pointerHeld_ = false;
                 break;
-            case Kind::Touches:
-                touchCount_ = p.count;
-                break;
+            case Kind::Touches: touchCount_ = p.count; break;
             case Kind::KeyDown:
                 if (held_.insert(p.key).second) pressedThisFrame_.insert(p.key);
                 break;
-            case Kind::KeyUp:
-                held_.erase(p.key);
-                break;
+            case Kind::KeyUp: held_.erase(p.key); break;
         }
     }
     pending_.clear();
@@ -102,11 +96,8 @@ void Input::handleSdlEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (!event.key.repeat) keyDown(SDL_GetKeyName(event.key.keysym.sym));
             break;
-        case SDL_KEYUP:
-            keyUp(SDL_GetKeyName(event.key.keysym.sym));
-            break;
-        default:
-            break;
+        case SDL_KEYUP: keyUp(SDL_GetKeyName(event.key.keysym.sym)); break;
+        default: break;
     }
 }
 

@@ -186,8 +186,9 @@ void InputScript::validate() const {
                     throw ScriptError(at + ": argument " + std::to_string(i + 1) + " of \"" + line.command +
                                       "\" must be a decimal number, got \"" + line.args[i] + "\"");
                 if (line.command == "hold" && (*value < 0 || *value > kMaxScriptSeconds))
-                    throw ScriptError(at + ": \"hold\" lasts 0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) +
-                                      " seconds, got " + line.args[i]);
+                    throw ScriptError(at + ": \"hold\" lasts 0 to " +
+                                      std::to_string(static_cast<int>(kMaxScriptSeconds)) + " seconds, got " +
+                                      line.args[i]);
             }
         }
         if ((line.command == "key" || line.command == "hold") && !isKeyName(line.args[0]))
@@ -220,8 +221,8 @@ void InputScript::endWithoutQuitLine() {
     }
     if (elapsed_ < endsAt_ - 1e-9) return;
     quit_ = true;
-    std::fprintf(stderr, "%s: the script has no quit line; the run ends %g s after its last line\n",
-                 fileName_.c_str(), kEndGraceSeconds);
+    std::fprintf(stderr, "%s: the script has no quit line; the run ends %g s after its last line\n", fileName_.c_str(),
+                 kEndGraceSeconds);
 }
 
 void InputScript::beginFrame() {

@@ -111,8 +111,8 @@ struct PrefsStore::Impl {
     int lockFd = -1;
     std::unique_ptr<SQLite::Database> db;
     std::unique_ptr<SQLite::Statement> select, upsert, remove, copyValue, sameValue, countCommit;
-    int depth = 0;        // open transactions
-    bool failed = false;  // a write of the open transaction failed: it can only roll back
+    int depth = 0;                                    // open transactions
+    bool failed = false;                              // a write of the open transaction failed: it can only roll back
     std::set<std::string, std::less<>> reportedKeys;  // unusable values already reported
 
     explicit Impl(PrefsStore& store) : owner(store) {}
@@ -145,19 +145,24 @@ struct PrefsStore::Impl {
             // a file that may turn out to be another program's.
             select = std::make_unique<SQLite::Statement>(*db, "SELECT value FROM prefs WHERE key = ?1");
             upsert = std::make_unique<SQLite::Statement>(
-                *db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+                *db,
+                "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
             remove = std::make_unique<SQLite::Statement>(*db, "DELETE FROM prefs WHERE key = ?1");
             copyValue = std::make_unique<SQLite::Statement>(
                 *db, "INSERT INTO prefs (key, value) SELECT ?2, value FROM prefs WHERE key = ?1");
             sameValue = std::make_unique<SQLite::Statement>(
-                *db, "SELECT EXISTS (SELECT 1 FROM prefs WHERE key = ?2), "
-                     "(SELECT value FROM prefs WHERE key = ?1) IS (SELECT value FROM prefs WHERE key = ?2)");
+                *db,
+                "SELECT EXISTS (SELECT 1 FROM prefs WHERE key = ?2), "
+                "(SELECT value FROM prefs WHERE key = ?1) IS (SELECT value FROM prefs WHERE key = ?2)");
             if (!db->tableExists("store_identity"))
-                db->tryExec("BEGIN IMMEDIATE; CREATE TABLE store_identity (id INTEGER NOT NULL, commits INTEGER NOT NULL); "
-                            "INSERT INTO store_identity VALUES (" + std::to_string(newStoreId()) + ", 0); COMMIT");
+                db->tryExec(
+                    "BEGIN IMMEDIATE; CREATE TABLE store_identity (id INTEGER NOT NULL, commits INTEGER NOT NULL); "
+                    "INSERT INTO store_identity VALUES (" +
+                    std::to_string(newStoreId()) + ", 0); COMMIT");
             if (!sqlite3_get_autocommit(db->getHandle())) db->tryExec("ROLLBACK");
             if (db->tableExists("store_identity"))
-                countCommit = std::make_unique<SQLite::Statement>(*db, "UPDATE store_identity SET commits = commits + 1");
+                countCommit =
+                    std::make_unique<SQLite::Statement>(*db, "UPDATE store_identity SET commits = commits + 1");
             std::string mode;
             try {
                 mode = db->execAndGet("PRAGMA journal_mode=WAL").getString();
@@ -226,17 +231,19 @@ struct PrefsStore::Impl {
         if (failed) return false;  // the transaction it belongs to can only roll back
         const bool alone = depth == 0;
         std::string error = alone ? control("BEGIN IMMEDIATE") : "";
-        if (error.empty()) error = execute(statement, [&](SQLite::Statement& st) {
-            st.bind(1, std::string(key));
-            bindRest(st);
-        });
+        if (error.empty())
+            error = execute(statement, [&](SQLite::Statement& st) {
+                st.bind(1, std::string(key));
+                bindRest(st);
+            });
         if (alone && error.empty()) error = commitOutermost();
         if (error.empty()) {
             if (alone) owner.noteSaved();
             return true;
         }
         std::cerr << "error: writing \"" << key << "\" to " << file.string() << " failed: " << error
-                  << (alone ? "; the stored value is unchanged\n" : "; nothing of the transaction it belongs to is saved\n");
+                  << (alone ? "; the stored value is unchanged\n"
+                            : "; nothing of the transaction it belongs to is saved\n");
         if (alone) rollbackOutermost();
         else failed = true;
         owner.noteFailed();
@@ -289,7 +296,8 @@ struct PrefsStore::Impl {
             return !exists ? Slot::Free : same ? Slot::Same : Slot::Taken;
         } catch (const std::exception& e) {
             sameValue->tryReset();
-            std::cerr << "error: reading \"" << target << "\" from " << file.string() << " failed: " << e.what() << '\n';
+            std::cerr << "error: reading \"" << target << "\" from " << file.string() << " failed: " << e.what()
+                      << '\n';
             return Slot::Unreadable;
         }
     }
@@ -311,15 +319,14 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : impl_(std::make_u
             if (std::filesystem::exists(copy))
                 std::cerr << " beside a copy of the store as found, " << copy.string()
                           << ", and play continues from the store as it was last saved in full\n";
-            else
-                std::cerr << ", and play starts from a fresh store, as there was none beside it\n";
+            else std::cerr << ", and play starts from a fresh store, as there was none beside it\n";
         }
         try {
             impl_->open();
         } catch (const InvalidStore& e) {
             const std::filesystem::path moved = store_files::moveAside(file);
-            std::cerr << "warning: the preference store " << file.string() << " is not a valid database ("
-                      << e.what() << "); it was moved to " << moved.string() << " and play starts from a fresh store\n";
+            std::cerr << "warning: the preference store " << file.string() << " is not a valid database (" << e.what()
+                      << "); it was moved to " << moved.string() << " and play starts from a fresh store\n";
             try {
                 impl_->open();
             } catch (const InvalidStore& again) {

@@ -56,8 +56,7 @@ std::string freeAsideName(const std::filesystem::path& database) {
 int lockDataDir(const std::filesystem::path& dir) {
     const std::filesystem::path path = dir / kLockName;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw PrefsError("cannot open the lock file " + path.string() + ": " + std::strerror(errno));
+    if (fd < 0) throw PrefsError("cannot open the lock file " + path.string() + ": " + std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         char holder[32] = {};

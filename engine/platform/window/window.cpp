@@ -24,8 +24,8 @@ bool fellBackToNoDisplay() {
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
     if (config.size.x <= 0 || config.size.y <= 0) {
-        error = "window size must be positive, got " + std::to_string(config.size.x) + "x" +
-                std::to_string(config.size.y);
+        error =
+            "window size must be positive, got " + std::to_string(config.size.x) + "x" + std::to_string(config.size.y);
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {

@@ -18,8 +18,7 @@ void ExplosiveProjectile::Explode(glm::vec3 pushOrigin, BlastSound sound) {
     _isEndedFly = true;
     if (_targetFinder)
         for (ITargettable* opponent : _targetFinder->FindAllUnitsInRadius(_explosionRange, _endPoint, _teamID))
-            opponent->GetDamage(_damage, PlanarDirectionOrZero(opponent->GetTransform().position() - pushOrigin),
-                                true);
+            opponent->GetDamage(_damage, PlanarDirectionOrZero(opponent->GetTransform().position() - pushOrigin), true);
     if (sound == BlastSound::BeforeEffect) PlayExplosionParticle();
     CreateExplosionEffect();
     if (sound == BlastSound::AfterEffect) PlayExplosionParticle();
@@ -27,8 +26,7 @@ void ExplosiveProjectile::Explode(glm::vec3 pushOrigin, BlastSound sound) {
 }
 
 void ExplosiveProjectile::CreateExplosionEffect() {
-    if (_explosionParticle)
-        PlaceEffect(*_explosionParticle, transform().position(), std::nullopt, object().parent());
+    if (_explosionParticle) PlaceEffect(*_explosionParticle, transform().position(), std::nullopt, object().parent());
 }
 
 }  // namespace game

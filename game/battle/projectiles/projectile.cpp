@@ -16,7 +16,8 @@ constexpr float kMinLength = 1e-5f;
 
 void Projectile::describe(engine::Fields<Projectile>& f) {
     f.base<engine::Component>();
-    f.add("_trail", &Projectile::_trail, "smoke or tracer ribbon, a child of the projectile; left to fade where the flight ends")
+    f.add("_trail", &Projectile::_trail,
+          "smoke or tracer ribbon, a child of the projectile; left to fade where the flight ends")
         .add("_flyingSpeed", &Projectile::_flyingSpeed, "flight speed in world units per second");
 }
 

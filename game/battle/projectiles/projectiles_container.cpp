@@ -11,7 +11,8 @@ void ProjectilesContainer::ProjectileTypePrefabPair::describe(engine::StructFiel
     f.add("Type", &ProjectileTypePrefabPair::Type, "projectile type")
         .add("Prefab", &ProjectileTypePrefabPair::Prefab,
              "template whose root carries a projectile kind (bullet or one of the rockets)")
-        .add("ShootParticle", &ProjectileTypePrefabPair::ShootParticle, "template of the muzzle flash; it removes itself");
+        .add("ShootParticle", &ProjectileTypePrefabPair::ShootParticle,
+             "template of the muzzle flash; it removes itself");
 }
 
 void ProjectilesContainer::describe(engine::Fields<ProjectilesContainer>& f) {
@@ -27,7 +28,8 @@ void ProjectilesContainer::Init() {
         if (int& slot = _projectiles[index]; slot < 0) {
             slot = static_cast<int>(entry);
         } else {
-            std::fprintf(stderr, "error: %s:/_projectilePairs/%zu: %s is already listed at entry %d; the first entry is used\n",
+            std::fprintf(stderr,
+                         "error: %s:/_projectilePairs/%zu: %s is already listed at entry %d; the first entry is used\n",
                          sourcePath.empty() ? "the projectile catalogue" : sourcePath.c_str(), entry,
                          ProjectileTypeName(type).c_str(), slot);
         }

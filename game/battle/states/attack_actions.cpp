@@ -32,8 +32,7 @@ void FireProjectile(ProjectilesFactory* projectilesFactory, UnitController& unit
                                       flashWeapon ? flashWeapon->GetShootForward() : unit.transform().forward());
     if (config.SpawningProjectile == ProjectileType::Bullet_0)
         projectile->StartFlying(damage, &target, shotPosition, endPoint);
-    else
-        projectile->StartFlying(damage, shotPosition, endPoint, config.ExplosionRange, unit.GetTeamIndex(), &target);
+    else projectile->StartFlying(damage, shotPosition, endPoint, config.ExplosionRange, unit.GetTeamIndex(), &target);
 }
 
 void ShowAttacking(const UnitAnimatorData& animatorData, ShootingType shootingType, bool value) {

@@ -12,11 +12,10 @@
 
 namespace game {
 
-EnemyOnTowerAttackingState::EnemyOnTowerAttackingState(const UnitAnimatorData& animator,
-                                                       UnitController& unitController,
-                                                       ProjectilesFactory* projectilesFactory,
-                                                       const UnitConfig& config, const TargetFinder* targetFinder,
-                                                       const TowerConfig& towerConfig, int unitsDivision)
+EnemyOnTowerAttackingState::EnemyOnTowerAttackingState(const UnitAnimatorData& animator, UnitController& unitController,
+                                                       ProjectilesFactory* projectilesFactory, const UnitConfig& config,
+                                                       const TargetFinder* targetFinder, const TowerConfig& towerConfig,
+                                                       int unitsDivision)
     : _animator(animator),
       _unitController(unitController),
       _projectilesFactory(projectilesFactory),
@@ -31,9 +30,9 @@ EnemyOnTowerAttackingState::EnemyOnTowerAttackingState(const UnitAnimatorData& a
 void EnemyOnTowerAttackingState::Enter() {
     _isInAttackingRaduis = false;
     _attackTimer = engine::Engine::current().random().range(0.f, std::max(_attackingSpeed, 0.f));
-    _target = _targetFinder ? _targetFinder->GetNearestEnemyTransform(_unitController.transform().position(),
-                                                                      TeamIndex::Enemy)
-                            : nullptr;
+    _target = _targetFinder
+                  ? _targetFinder->GetNearestEnemyTransform(_unitController.transform().position(), TeamIndex::Enemy)
+                  : nullptr;
 }
 
 void EnemyOnTowerAttackingState::Update() {

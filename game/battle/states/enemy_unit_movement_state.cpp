@@ -18,8 +18,8 @@ EnemyUnitMovementState::EnemyUnitMovementState(const UnitAnimatorData& animatorD
 void EnemyUnitMovementState::Enter() { _animatorData.SetBool(UnitAnimatorData::IS_MOVING_HASH, true); }
 
 void EnemyUnitMovementState::Update() {
-    if (_targetFinder &&
-        _targetFinder->FindEnemyInDetectRadius(_unitController.transform().position(), _aggroRadius, TeamIndex::Enemy)) {
+    if (_targetFinder && _targetFinder->FindEnemyInDetectRadius(_unitController.transform().position(), _aggroRadius,
+                                                                TeamIndex::Enemy)) {
         _unitController.EnterToState<PlayerUnitAttackingState>();
         return;
     }

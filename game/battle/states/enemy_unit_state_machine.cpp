@@ -11,7 +11,8 @@ namespace game {
 
 EnemyUnitStateMachine::EnemyUnitStateMachine(const UnitAnimatorData& animator, UnitController& unitController,
                                              const TargetFinder* targetFinder, const UnitConfig& config,
-                                             ProjectilesFactory* projectilesFactory, ICoroutineSystem* coroutineSystem) {
+                                             ProjectilesFactory* projectilesFactory,
+                                             ICoroutineSystem* coroutineSystem) {
     AddState(std::make_unique<PlayerUnitIdleState>(animator));
     AddState(std::make_unique<EnemyStartBattleState>(unitController));
     AddState(std::make_unique<EnemyUnitMovementState>(animator, unitController, targetFinder, config));

@@ -37,8 +37,8 @@ void PlayerUnitAttackingState::Enter() {
         _attackTimer = _attackingSpeed;
     }
     const glm::vec3 position = _unitController.transform().position();
-    _target = _targetFinder ? _targetFinder->GetNearestEnemyTransform(position, _unitController.GetTeamIndex())
-                            : nullptr;
+    _target =
+        _targetFinder ? _targetFinder->GetNearestEnemyTransform(position, _unitController.GetTeamIndex()) : nullptr;
     ITargettable* target = _target.get();
     if (!target) return;
     target->SetAttacked();
@@ -55,8 +55,8 @@ void PlayerUnitAttackingState::LateUpdate() {
     }
     _unitController.SmoothLookAt(target->GetTransform());
     if (!_isInAttackingRaduis) {
-        const float d2 = TargetFinder::GetSqrDistance(_unitController.transform().position(),
-                                                      target->GetTransform().position());
+        const float d2 =
+            TargetFinder::GetSqrDistance(_unitController.transform().position(), target->GetTransform().position());
         _isInAttackingRaduis = d2 < _attackRadius;
         if (!_isInAttackingRaduis) return;
     }
@@ -67,9 +67,9 @@ void PlayerUnitAttackingState::LateUpdate() {
     if (_attackTimer <= 0.f) {
         _attackTimer = _attackingSpeed;
         GAME_CHECK(_coroutineSystem, "a unit in battle needs the game's routine runner; its Init was given none");
-        _waitingCoroutine = _coroutineSystem->StartCoroutine(WaitBeforeStart(
-            &_unitController, _config.HasWeapon ? &PlayerUnitAttackingState::SpawnProjectile
-                                                : &PlayerUnitAttackingState::DamageTarget));
+        _waitingCoroutine = _coroutineSystem->StartCoroutine(
+            WaitBeforeStart(&_unitController, _config.HasWeapon ? &PlayerUnitAttackingState::SpawnProjectile
+                                                                : &PlayerUnitAttackingState::DamageTarget));
         SetAttacking(true);
         return;
     }

@@ -8,8 +8,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/handle.h"
-#include "game/battle/i_targettable.h"
 #include "engine/core/routine.h"
+#include "game/battle/i_targettable.h"
 #include "game/core/i_late_update_state.h"
 #include "game/core/i_state.h"
 

@@ -38,9 +38,9 @@ TEST(AppTest, HelpListsEveryScriptCommandWithItsArguments) {
     TempDir data;
     const ProgramResult r = runProgram({"--help", "--data-dir", data.path()});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* usage : {"press X Y", "release", "hold KEY SECONDS", "dump FILE", "screenshot FILE",
-                              "press-world X Y Z", "drag-world X0 Y0 Z0 X1 Y1 Z1 SECONDS", "drag-cell FROM TO SECONDS",
-                              "drag-cell-destroy FROM SECONDS"})
+    for (const char* usage :
+         {"press X Y", "release", "hold KEY SECONDS", "dump FILE", "screenshot FILE", "press-world X Y Z",
+          "drag-world X0 Y0 Z0 X1 Y1 Z1 SECONDS", "drag-cell FROM TO SECONDS", "drag-cell-destroy FROM SECONDS"})
         EXPECT_NE(r.output.find(std::string("  ") + usage + " "), std::string::npos) << usage << "\n" << r.output;
 }
 

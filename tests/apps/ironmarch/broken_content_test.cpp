@@ -44,12 +44,13 @@ TEST(BrokenContentTest, IsRefusedWithTheCheckersMessagesAndExitCode1) {
         fs::copy(IRONMARCH_CONTENT_DIR, content, fs::copy_options::recursive);
         WriteFile(content / c.file, c.breakText(ReadFile(content / c.file)));
 
-        const ProgramResult r = runProgram({"--headless", "--frames", "5", "--content", content.string(), "--data-dir",
-                                            dir.file("data")});
+        const ProgramResult r =
+            runProgram({"--headless", "--frames", "5", "--content", content.string(), "--data-dir", dir.file("data")});
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find(std::string("content: ") + c.file), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("ironmarch: cannot start: the content has problems (ironmarch-content check lists them)"),
-                  std::string::npos)
+        EXPECT_NE(
+            r.output.find("ironmarch: cannot start: the content has problems (ironmarch-content check lists them)"),
+            std::string::npos)
             << r.output;
     }
 }

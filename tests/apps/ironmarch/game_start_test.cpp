@@ -23,8 +23,8 @@ protected:
     // Runs the game headless on this test's data folder with `script`.
     void play(const std::string& script) {
         data_.write("play.script", script);
-        const ProgramResult r = runProgram({"--headless", "--data-dir", data_.path(), "--input-script",
-                                            data_.file("play.script")});
+        const ProgramResult r =
+            runProgram({"--headless", "--data-dir", data_.path(), "--input-script", data_.file("play.script")});
         ASSERT_EQ(r.exitCode, 0) << r.output;
     }
     std::string saved(const std::string& key) const {

@@ -1,12 +1,12 @@
 #include "tests/apps/ironmarch/run_program.h"
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace ironmarch::testing {
 
@@ -43,8 +43,6 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-void TempDir::write(const std::string& name, const std::string& text) const {
-    std::ofstream(file(name)) << text;
-}
+void TempDir::write(const std::string& name, const std::string& text) const { std::ofstream(file(name)) << text; }
 
 }  // namespace ironmarch::testing

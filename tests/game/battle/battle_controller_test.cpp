@@ -200,8 +200,8 @@ struct RewardCase {
 
 TEST_F(BattleControllerTest, ALostBattlePaysTheShareOfTheEnemyHealthDestroyed) {
     CostGradesCalculationSystem prices;
-    const std::vector<RewardCase> cases = {
-        {0, 0, 0, 0}, {0, 50, 0, 0}, {200, 0, 0, 0}, {200, 100, 92, 99}, {200, 200, 185, 199}, {200, 900, 185, 199}};
+    const std::vector<RewardCase> cases = {{0, 0, 0, 0},       {0, 50, 0, 0},        {200, 0, 0, 0},
+                                           {200, 100, 92, 99}, {200, 200, 185, 199}, {200, 900, 185, 199}};
     for (const RewardCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.dealt) + " of " + std::to_string(c.totalHealth));
         engine::Object* arena = engine_.scenes().activeScene().createObject("Arena");

@@ -80,7 +80,8 @@ TEST_F(BattleEdgeTest, TuningWithoutHealthIntervalSpeedOrRadiusIsReportedOnceAnd
     const std::string warnings = ::testing::internal::GetCapturedStderr();
     for (const BadTuning& c : cases)
         EXPECT_EQ(Occurrences(warnings, std::string("battle/bad_") + c.field + ".json: " + c.field + " is"), 1u)
-            << c.field << "\n" << warnings;
+            << c.field << "\n"
+            << warnings;
     EXPECT_EQ(Occurrences(warnings, "AttackingSpeed is -1"), 1u);
 }
 

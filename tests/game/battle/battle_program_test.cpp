@@ -38,8 +38,11 @@ std::string FixtureContent() {
 std::string Board(int cell, int grade) {
     Json records = Json::array();
     for (int i = 0; i < 4; ++i)
-        records.push_back({{"IsOpen", i < 2}, {"IsHaveUnit", i == cell}, {"Type", 0},
-                           {"UnitGrade", i == cell ? grade : -1}, {"CellID", i}});
+        records.push_back({{"IsOpen", i < 2},
+                           {"IsHaveUnit", i == cell},
+                           {"Type", 0},
+                           {"UnitGrade", i == cell ? grade : -1},
+                           {"CellID", i}});
     return Json{{"Datas", records}}.dump();
 }
 
@@ -58,8 +61,8 @@ protected:
     // Runs the game headless on this test's data folder with `script`.
     std::string Play(const std::string& script, const TempDir& data, int seed = 0) const {
         data.write("play.script", script);
-        std::vector<std::string> args = {"--headless", "--content", FixtureContent(), "--data-dir", data.path(),
-                                         "--input-script", data.file("play.script")};
+        std::vector<std::string> args = {"--headless", "--content",      FixtureContent(),        "--data-dir",
+                                         data.path(),  "--input-script", data.file("play.script")};
         if (seed != 0) args.insert(args.end(), {"--seed", std::to_string(seed)});
         const ProgramResult result = runProgram(args);
         EXPECT_EQ(result.exitCode, 0) << result.output;
@@ -201,7 +204,8 @@ TEST_F(BattleProgramTest, TheSameSeedAndScriptFightTheSameBattleSecondBySecond) 
     for (const TempDir* data : {&first, &second}) {
         Seed(*data, SLEEPERS, Board(1, 1));
         std::string script = START_BATTLE;
-        for (int s = 2; s <= 14; ++s) script += DumpAt(static_cast<float>(s), *data, "second" + std::to_string(s) + ".json");
+        for (int s = 2; s <= 14; ++s)
+            script += DumpAt(static_cast<float>(s), *data, "second" + std::to_string(s) + ".json");
         Play(script + "at 14.1 quit\n", *data, 7);
     }
     int moving = 0;

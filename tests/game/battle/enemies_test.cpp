@@ -114,7 +114,8 @@ TEST_F(TowerTest, TowerSoldiersSeeTwiceAsFarShootFromTheirHeightAndShareTheTower
     PlacePlayer(9.5f);
     TowerFrames(1);
     ASSERT_EQ(StateOf(*soldiers[0]), "EnemyOnTowerAttackingState");
-    const auto* attacking = dynamic_cast<const EnemyOnTowerAttackingState*>(soldiers[0]->StateMachine()->GetActiveState());
+    const auto* attacking =
+        dynamic_cast<const EnemyOnTowerAttackingState*>(soldiers[0]->StateMachine()->GetActiveState());
     EXPECT_EQ(attacking->Target(), player);
     EXPECT_FLOAT_EQ(attacking->Damage(), 20.f) << "120 shared by 6";
 

@@ -31,11 +31,11 @@ struct ShareCase {
 
 TEST(HealthTest, ASquadBodyHoldsItsShareAndDiesOnceWhenItRunsOut) {
     const std::vector<ShareCase> cases = {
-        {90.f, 3, {10.f, 19.9f}, 0.1f, false},       // 30 each: still standing
-        {90.f, 3, {10.f, 20.f}, 0.f, true},          // exactly 0 kills
-        {100.f, 1, {150.f, 30.f}, -50.f, true},      // the killing hit leaves it below 0; later hits are ignored
-        {100.f, 0, {60.f}, 40.f, false},             // no division by zero: a lone body
-        {-5.f, 1, {0.f}, -5.f, true},                // no health at all: the first hit kills
+        {90.f, 3, {10.f, 19.9f}, 0.1f, false},   // 30 each: still standing
+        {90.f, 3, {10.f, 20.f}, 0.f, true},      // exactly 0 kills
+        {100.f, 1, {150.f, 30.f}, -50.f, true},  // the killing hit leaves it below 0; later hits are ignored
+        {100.f, 0, {60.f}, 40.f, false},         // no division by zero: a lone body
+        {-5.f, 1, {0.f}, -5.f, true},            // no health at all: the first hit kills
     };
     for (const ShareCase& c : cases) {
         SCOPED_TRACE("HP " + std::to_string(c.hp) + " over " + std::to_string(c.bodies));

@@ -194,8 +194,8 @@ TEST_F(ProjectilesTest, BulletLandsAfterLengthOverSpeedFollowingItsMovingReceive
         engine_.runFrame(kFrame);
         if (!bullet->object().activeSelf()) break;
         const float t = static_cast<float>(frames + 1) * kFrame * 20.f / 10.f;
-        ExpectNear(bullet->transform().position(),
-                   start + (receiver->GetShootTargetPoint().position() - start) * t, 1e-3f);
+        ExpectNear(bullet->transform().position(), start + (receiver->GetShootTargetPoint().position() - start) * t,
+                   1e-3f);
     }
     const float landedAfter = static_cast<float>(frames + 1) * kFrame;
     EXPECT_GE(landedAfter, 0.5f - 1e-4f);
@@ -249,9 +249,9 @@ TEST_F(ProjectilesTest, PoolsReuseTheProjectileReturnedFirstAndGrowWhileAllFly) 
 }
 
 TEST_F(ProjectilesTest, SteadyFireMakesNothingNewOnceThePoolsAreWarm) {
-    MakeFactory({{ProjectileType::Bullet_0, ProjectileTemplate<BulletProjectile>(20.f), nullptr},
-                 {ProjectileType::StraightRocket_0, RocketTemplate<StraightRocketRadialPushing>(20.f, nullptr),
-                  nullptr}});
+    MakeFactory(
+        {{ProjectileType::Bullet_0, ProjectileTemplate<BulletProjectile>(20.f), nullptr},
+         {ProjectileType::StraightRocket_0, RocketTemplate<StraightRocketRadialPushing>(20.f, nullptr), nullptr}});
     FakeParticipant* receiver = AddParticipant(enemies, "Receiver", {0.f, 0.f, 2.f});
     auto fire = [&] {
         for (int shot = 0; shot < 3; ++shot) {

@@ -124,10 +124,8 @@ protected:
         ITargettable* nearest = WalkNearest(list, p);
         EXPECT_EQ(finder.GetNearestEnemyTransform(p, team), nearest);
         const glm::vec3 nearestAt = finder.GetNearestEnemyPosition(p, team);
-        if (nearest)
-            EXPECT_EQ(nearestAt, AimOf(*nearest));
-        else
-            EXPECT_EQ(nearestAt, glm::vec3(0.f));
+        if (nearest) EXPECT_EQ(nearestAt, AimOf(*nearest));
+        else EXPECT_EQ(nearestAt, glm::vec3(0.f));
     }
 
     engine::Engine engine;
@@ -153,17 +151,26 @@ void PrintTo(const EdgeCase& edge, std::ostream* os) { *os << edge.name; }
 const EdgeCase kEdgeCases[] = {
     {"exactly on the radius is outside", {{3, 0, 4}, {-5, 0, 0}}, {0, 0, 0}, 5.f, {}, 0},
     {"just inside the radius", {{3, 0, 3.999f}}, {0, 0, 0}, 5.f, {0}, 0},
-    {"equal distance: the earlier one is nearest", {{9, 0, 9}, {-2, 0, 0}, {0, 0, 2}, {2, 0, 0}}, {0, 0, 0}, 3.f,
-     {1, 2, 3}, 1},
+    {"equal distance: the earlier one is nearest",
+     {{9, 0, 9}, {-2, 0, 0}, {0, 0, 2}, {2, 0, 0}},
+     {0, 0, 0},
+     3.f,
+     {1, 2, 3},
+     1},
     {"straight above and below are at distance zero", {{4, 0, 4}, {7, 40, 7}, {7, -3, 7}}, {7, 0, 7}, 0.01f, {1, 2}, 1},
     {"range zero finds nobody, not even at the same place", {{1, 0, 1}}, {1, 0, 1}, 0.f, {}, 0},
     {"a negative radius counts by its square", {{0, 0, 2}, {0, 0, 9}}, {0, 0, 0}, -3.f, {0}, 0},
     {"the nearest may lie far outside every radius", {{500, 0, 0}, {-400, 0, 30}}, {0, 0, 0}, 10.f, {}, 1},
-    {"cell borders do not hide a neighbour", {{5.999f, 0, 0}, {6.001f, 0, 0}, {12, 0, 12}}, {6, 0, 0}, 0.0015f,
-     {0, 1}, 0},
+    {"cell borders do not hide a neighbour",
+     {{5.999f, 0, 0}, {6.001f, 0, 0}, {12, 0, 12}},
+     {6, 0, 0},
+     0.0015f,
+     {0, 1},
+     0},
 };
 
-class TargetFinderEdgeCaseTest : public TargetFinderTest, public ::testing::WithParamInterface<std::tuple<EdgeCase, int>> {};
+class TargetFinderEdgeCaseTest : public TargetFinderTest,
+                                 public ::testing::WithParamInterface<std::tuple<EdgeCase, int>> {};
 
 TEST_P(TargetFinderEdgeCaseTest, AnswersAsTheListWalkDoes) {
     const auto& [edge, padding] = GetParam();
@@ -191,11 +198,11 @@ TEST_P(TargetFinderEdgeCaseTest, AnswersAsTheListWalkDoes) {
 INSTANTIATE_TEST_SUITE_P(EdgeCases, TargetFinderEdgeCaseTest,
                          ::testing::Combine(::testing::ValuesIn(kEdgeCases), ::testing::Values(0, 100)),
                          [](const auto& info) {
-                             std::string name = std::get<0>(info.param).name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name + (std::get<1>(info.param) ? "_behind_100" : "_alone");
-                         });
+    std::string name = std::get<0>(info.param).name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name + (std::get<1>(info.param) ? "_behind_100" : "_alone");
+});
 
 TEST_F(TargetFinderTest, WithoutOpponentsNothingIsFound) {
     players.push_back(Spawn({0, 0, 0}));
@@ -278,7 +285,8 @@ TEST_F(TargetFinderTest, RandomBattlesAnswerAsTheListWalkDoes) {
         std::vector<FakeParticipant*> everyone;  // the living
         auto somewhere = [&]() -> glm::vec3 {
             if (!everyone.empty() && chance(0.1f)) {  // on top of, above or below someone
-                const glm::vec3 at = everyone[static_cast<std::size_t>(pick(static_cast<int>(everyone.size())))]->aim->position();
+                const glm::vec3 at =
+                    everyone[static_cast<std::size_t>(pick(static_cast<int>(everyone.size())))]->aim->position();
                 return {at.x, at.y + lattice(5), at.z};
             }
             if (chance(0.6f)) return {lattice(15), lattice(3), lattice(60)};

@@ -119,7 +119,8 @@ TEST_F(UnitStatesTest, ABlowDealsTheKindsDamageAndAProjectileABodysShare) {
         SCOPED_TRACE(std::string(c.hasWeapon ? "ranged" : "melee") + " squad of " + std::to_string(c.bodies));
         engine::Object* arena = engine_.scenes().activeScene().createObject("Arena");
         FakeTarget* target = AddTarget({0.f, 0.f, 5.f});
-        DefaultUnit* player = AddUnit(TeamIndex::Player, {0.f, 0.f, 0.f}, StandingConfig(c.hasWeapon, 0.5f, 0.f), arena);
+        DefaultUnit* player =
+            AddUnit(TeamIndex::Player, {0.f, 0.f, 0.f}, StandingConfig(c.hasWeapon, 0.5f, 0.f), arena);
         BattleControllerSystem fresh;
         TargetFinder freshFinder;
         fresh.Init(nullptr, &freshFinder, &ui, runner, &factory, nullptr, nullptr, nullptr, {}, levels.get());
@@ -198,7 +199,8 @@ TEST_F(UnitStatesTest, ATargetLostWhileTheAttackWaitsCancelsItAndTheUnitMarchesT
     const int arrived = FramesUntil([&] { return !second->hits.empty(); }, 600);
     ASSERT_GT(arrived, 0);
     EXPECT_EQ(StateOf(*player), "PlayerUnitAttackingState");
-    EXPECT_EQ(dynamic_cast<const PlayerUnitAttackingState*>(player->StateMachine()->GetActiveState())->Target(), second);
+    EXPECT_EQ(dynamic_cast<const PlayerUnitAttackingState*>(player->StateMachine()->GetActiveState())->Target(),
+              second);
 }
 
 TEST_F(UnitStatesTest, AVictoryInTheFirstSecondIsNotUndoneByTheStartDelay) {
@@ -220,10 +222,14 @@ TEST_F(UnitStatesTest, AVictoryInTheFirstSecondIsNotUndoneByTheStartDelay) {
 std::shared_ptr<engine::AnimatorController> UnitAnimator() {
     auto controller = std::make_shared<engine::AnimatorController>();
     using T = engine::AnimatorParameterType;
-    controller->parameters = {{"IsMoving", T::Bool, 0},         {"IsShooting", T::Bool, 0},
-                              {"ShootTrigger", T::Trigger, 0},  {"VictoryTrigger", T::Trigger, 0},
-                              {"AnimationsRandomness", T::Float, 0}, {"VictoryAnimationsAmount", T::Int, 2},
-                              {"IdleAnimations", T::Float, 0},  {"UnitType", T::Int, 0}};
+    controller->parameters = {{"IsMoving", T::Bool, 0},
+                              {"IsShooting", T::Bool, 0},
+                              {"ShootTrigger", T::Trigger, 0},
+                              {"VictoryTrigger", T::Trigger, 0},
+                              {"AnimationsRandomness", T::Float, 0},
+                              {"VictoryAnimationsAmount", T::Int, 2},
+                              {"IdleAnimations", T::Float, 0},
+                              {"UnitType", T::Int, 0}};
     for (const auto& [type, name] : enumNames(UnitType{})) {
         engine::AnimatorLayer layer;
         layer.name = name;

@@ -14,7 +14,6 @@ namespace {
 
 using testsupport::SetField;
 
-
 class CameraMovementTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -26,8 +25,8 @@ protected:
         SetField(*movement, "Camera", engine::Handle<engine::Camera>(camera));
         // A bump that starts and ends at zero, so a shake visibly moves.
         SetField(*movement, "_shakeCurves",
-                 std::vector<engine::AnimationCurve>{engine::AnimationCurve(
-                     {{0.f, 0.f, 0.f, 0.f}, {0.5f, 1.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}})});
+                 std::vector<engine::AnimationCurve>{
+                     engine::AnimationCurve({{0.f, 0.f, 0.f, 0.f}, {0.5f, 1.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}})});
         SetField(*movement, "_shakeIntensityCurve", engine::AnimationCurve::constant(1.f));
         movement->Init();
     }

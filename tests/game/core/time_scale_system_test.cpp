@@ -16,14 +16,33 @@ TEST(TimeScaleSystemTest, PlayRestoresTheOneRememberedValue) {
         std::function<void(TimeScaleSystem&)> steps;
         float expected;
     };
-    const Case cases[] = {
-        {"pause then play", 1.f, [](TimeScaleSystem& t) { t.Pause(); t.Play(); }, 1.f},
-        {"pause holds time", 2.f, [](TimeScaleSystem& t) { t.Pause(); }, 0.f},
-        {"stored value wins", 1.f, [](TimeScaleSystem& t) { t.Pause(); t.SetPreviousTimeScaleManually(3.f); t.Play(); }, 3.f},
-        {"storing leaves time running", 1.f, [](TimeScaleSystem& t) { t.SetPreviousTimeScaleManually(3.f); }, 1.f},
-        {"play before any pause", 1.f, [](TimeScaleSystem& t) { t.Play(); }, 0.f},
-        {"pauses do not nest", 1.f, [](TimeScaleSystem& t) { t.Pause(); t.Pause(); t.Play(); }, 0.f},
-    };
+    const Case cases[] =
+        {
+            {"pause then play", 1.f,
+             [](TimeScaleSystem& t) {
+        t.Pause();
+        t.Play();
+             },
+             1.f},
+            {"pause holds time", 2.f, [](TimeScaleSystem& t) { t.Pause(); }, 0.f},
+            {"stored value wins", 1.f,
+             [](TimeScaleSystem& t) {
+        t.Pause();
+        t.SetPreviousTimeScaleManually(3.f);
+        t.Play();
+             },
+             3.f},
+               {"storing leaves time running", 1.f, [](TimeScaleSystem& t) { t.SetPreviousTimeScaleManually(3.f); },
+                1.f},
+               {"play before any pause", 1.f, [](TimeScaleSystem& t) { t.Play(); }, 0.f},
+               {"pauses do not nest", 1.f,
+                [](TimeScaleSystem& t) {
+        t.Pause();
+        t.Pause();
+        t.Play();
+                },
+                0.f},
+        };
     for (const Case& c : cases) {
         engine::Engine engine;
         engine.time().setTimeScale(c.start);

@@ -14,13 +14,13 @@
 #include "engine/platform/input/input.h"
 #include "engine/platform/input/input_script.h"
 #include "engine/platform/prefs/prefs_store.h"
+#include "game/core/systems_container.h"
 #include "game/flow/army_management_state.h"
 #include "game/flow/game_preloader.h"
-#include "game/core/systems_container.h"
 #include "game/merge/board_script_commands.h"
 #include "game/merge/merger.h"
-#include "game/progress/prefs_container.h"
 #include "game/progress/money_system.h"
+#include "game/progress/prefs_container.h"
 #include "tests/support/fixture_helpers.h"
 
 namespace game {
@@ -41,7 +41,7 @@ TEST(DragContentTest, AuthoredLevelMergesAndSellsThroughItsOwnCameraAndColliders
         auto* script = engine.addModule(std::make_unique<engine::InputScript>(
             *input,
             engine::parseInputScript("at 6 drag-cell 0 3 0.4\n"
-                                     "at 6.5 key B\n"  // a purchase during the merge is refused
+                                     "at 6.5 key B\n"   // a purchase during the merge is refused
                                      "at 7.95 key 1\n"  // the developer key for money
                                      "at 8 key B\n"
                                      "at 8.5 drag-cell-destroy 3 0.4\n",

@@ -4,17 +4,17 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/game/merge/board_fixture.h"
 #include "engine/platform/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "game/camera/camera_movement.h"
+#include "game/core/systems_container.h"
 #include "game/flow/army_management_state.h"
 #include "game/flow/auto_battle_state.h"
-#include "game/ui/curtain.h"
 #include "game/flow/game_preloader.h"
 #include "game/flow/load_level_state.h"
-#include "game/core/systems_container.h"
+#include "game/ui/curtain.h"
+#include "tests/game/merge/board_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -119,8 +119,7 @@ TEST_F(FlowTest, FreshStartLoadsTheFirstLevelAndTheBoardPhaseOwnsTheMoneyKey) {
     RunFrames(2);
     const auto preloaders = engine_.scenes().findObjectsOfType<GamePreloader>();
     EXPECT_EQ(preloaders.size(), 2u) << "the kept one and the one of the new scene 0";
-    for (const GamePreloader* found : preloaders)
-        EXPECT_EQ(found->GetGameSystem() != nullptr, found == preloader);
+    for (const GamePreloader* found : preloaders) EXPECT_EQ(found->GetGameSystem() != nullptr, found == preloader);
 }
 
 }  // namespace

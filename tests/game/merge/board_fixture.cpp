@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "game/battle/default_unit.h"
 #include "game/merge/grades_stars_canvas.h"
 #include "game/merge/unit_container.h"
-#include "game/battle/default_unit.h"
 
 namespace game::testing {
 
@@ -53,9 +53,7 @@ void BoardTest::SetUp() {
                                              vibration.get());
 }
 
-void BoardTest::TearDown() {
-    prefs_.reset();
-}
+void BoardTest::TearDown() { prefs_.reset(); }
 
 void BoardTest::RestartSaving() {
     std::shared_ptr<const UnitsContainer> lookup = catalogue;
@@ -97,17 +95,16 @@ Merger& BoardTest::BuildField(int cellCount, int rowCount, const std::vector<int
 void BoardTest::InitField(Merger& field) {
     // As the level wiring does: the price system redraws the panel after purchases.
     prices->Init(ui, money.get());
-    field.Init(ui, factory.get(), catalogue, nullptr, money.get(), prices.get(), saving.get(), vibration.get(),
-               [this](UnitContainerList squads) { battles.push_back(std::move(squads)); }, nullptr);
+    field.Init(
+        ui, factory.get(), catalogue, nullptr, money.get(), prices.get(), saving.get(), vibration.get(),
+        [this](UnitContainerList squads) { battles.push_back(std::move(squads)); }, nullptr);
 }
 
 void BoardTest::RunFrames(int count, float delta) {
     for (int i = 0; i < count; ++i) engine_.runFrame(delta);
 }
 
-engine::Object& BoardTest::TileOf(int index) {
-    return *CellAt(index).object().findChild("Tile");
-}
+engine::Object& BoardTest::TileOf(int index) { return *CellAt(index).object().findChild("Tile"); }
 
 UnitContainer* BoardTest::Place(int index, UnitType type, int grade) {
     UnitContainer* unit = factory->CreateUnit(type, grade);

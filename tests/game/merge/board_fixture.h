@@ -5,7 +5,6 @@
 // field asks of it.
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,8 +20,8 @@
 #include "game/progress/cost_grades_calculation_system.h"
 #include "game/progress/money_system.h"
 #include "game/progress/units_saving_system.h"
-#include "tests/support/temp_prefs.h"
 #include "tests/support/fixture_helpers.h"
+#include "tests/support/temp_prefs.h"
 
 namespace game::testing {
 

@@ -94,7 +94,8 @@ protected:
 
         SetField(*merger, "_raycastMask", int(engine::layerBit(CELLS_LAYER) | engine::layerBit(DESTROY_LAYER)));
         SetField(*merger, "_dragRaycastingMap", int(engine::layerBit(SURFACE_LAYER)));
-        SetField(*merger, "_dragBorders", engine::Handle<engine::BoxCollider>(borders->getComponent<engine::BoxCollider>()));
+        SetField(*merger, "_dragBorders",
+                 engine::Handle<engine::BoxCollider>(borders->getComponent<engine::BoxCollider>()));
         SetField(*merger, "_destroyingPlace", engine::Handle<DestroyingPlace>(place));
         SetField(*merger, "_mergingAnimationDuration", MERGE_DURATION);
         SetField(*merger, "_currentUsingUnitParticle", Effect("DraggedHint"));
@@ -134,7 +135,8 @@ protected:
     UnitContainer* UnitOn(int cell) { return CellAt(cell).UnitContainer.get(); }
     int CountRoots(const std::string& name) {
         int n = 0;
-        for (const auto& root : engine_.scenes().activeScene().roots()) n += root->name() == name && !root->isDestroying();
+        for (const auto& root : engine_.scenes().activeScene().roots())
+            n += root->name() == name && !root->isDestroying();
         return n;
     }
     std::string SavedField() { return engine::prefs().getString(PrefsContainer::CELLS_CONFIGURATION_DATA); }
@@ -145,8 +147,9 @@ protected:
     int started = 0, stopped = 0, merged = 0;
 };
 
-
-bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(eps))); }
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
+    return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(eps)));
+}
 
 // The release of a drag that starts at `start` and lasts `seconds`, plus
 // two frames so the release frame has surely run.
@@ -256,8 +259,9 @@ INSTANTIATE_TEST_SUITE_P(Drops, DropNowhereTest,
                          [](const ::testing::TestParamInfo<NowhereDrop>& info) { return info.param.name; });
 
 TEST_F(DragBoardTest, SellingTakesOneOfTwoSquadsWithItsRefundButNeverTheLast) {
-    Start("at 0.2 drag-cell-destroy 0 0.3\n"
-          "at 1.5 drag-cell-destroy 3 0.3\n");
+    Start(
+        "at 0.2 drag-cell-destroy 0 0.3\n"
+        "at 1.5 drag-cell-destroy 3 0.3\n");
     RunUntil(0.1);
     const int moneyBefore = money->CurrentMoney();
     RunUntil(0.3);
@@ -303,9 +307,10 @@ TEST_F(DragBoardTest, PairHintAppearsOneSecondAfterEachReturnToIdle) {
 TEST_F(DragBoardTest, NewGradeIsAnnouncedOnceInThisAndALaterRun) {
     Place(1, UnitType::Soldier, 2);
     Place(2, UnitType::Soldier, 2);
-    Start("at 0.2 drag-cell 1 2 0.2\n"
-          "at 2.0 drag-cell 4 5 0.2\n"
-          "at 4.0 drag-cell 1 4 0.2\n");
+    Start(
+        "at 0.2 drag-cell 1 2 0.2\n"
+        "at 2.0 drag-cell 4 5 0.2\n"
+        "at 4.0 drag-cell 1 4 0.2\n");
     RunUntil(1.5);
     ASSERT_NE(UnitOn(2), nullptr);
     EXPECT_EQ(UnitOn(2)->Grade, 3);
@@ -334,8 +339,9 @@ TEST_F(DragBoardTest, NewGradeIsAnnouncedOnceInThisAndALaterRun) {
 // A button drawn over a squad takes the press; once it is gone the same
 // press picks the squad up.
 TEST_F(DragBoardTest, APressOnAnInterfaceElementNeverPicksUpTheSquadBehindIt) {
-    Start("at 0.2 drag-cell 0 1 0.2\n"
-          "at 1.0 drag-cell 0 1 0.2\n");
+    Start(
+        "at 0.2 drag-cell 0 1 0.2\n"
+        "at 1.0 drag-cell 0 1 0.2\n");
     engine::Object* canvas = engine_.scenes().activeScene().createObject("Canvas");
     canvas->addComponent<engine::Canvas>()->referenceResolution = {540.f, 960.f};
     engine::Object* button = canvas->createChild("Button");

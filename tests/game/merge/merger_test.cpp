@@ -5,9 +5,9 @@
 #include "board_fixture.h"
 #include "engine/platform/input/input.h"
 #include "game/merge/i_board_interaction.h"
-#include "game/progress/prefs_container.h"
 #include "game/merge/ui_cells_mediator_system.h"
 #include "game/merge/world_label.h"
+#include "game/progress/prefs_container.h"
 
 namespace game::testing {
 namespace {
@@ -80,8 +80,7 @@ TEST_F(MergerTest, HidesRowsThatCannotBeBoughtYet) {
         RestartSaving();
         Merger& field = BuildField(16, 4, Range(0, c.unlockedUntil));
         InitField(field);
-        for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(TileOf(i).activeSelf(), i < c.firstHidden) << "cell " << i;
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(TileOf(i).activeSelf(), i < c.firstHidden) << "cell " << i;
         engine_.destroy(&field.object());
         engine_.destroy(&ui->object());
     }

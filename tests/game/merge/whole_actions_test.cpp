@@ -49,29 +49,30 @@ struct ActionCase {
     std::function<void(WholeActionsTest&, Merger&)> act;
 };
 
-const ActionCase kActions[] = {
-    {"Purchase",
-     PrefsContainer::UNITS_BOUGHT_AMOUNT,
-     {PrefsContainer::MONEY_AMOUNT, PrefsContainer::BOUGHT_UNITS_REGIT, PrefsContainer::CELLS_CONFIGURATION_DATA,
-      PrefsContainer::UnitShowedAsNewKey(UnitType::Sniper, 0), PrefsContainer::UNITS_BOUGHT_AMOUNT},
-     [](WholeActionsTest&, Merger& field) { field.TryBuyNewUnit(); }},
-    {"CellPurchase",
-     PrefsContainer::CELLS_BOUGHT_AMOUNT,
-     {PrefsContainer::MONEY_AMOUNT, PrefsContainer::CELLS_CONFIGURATION_DATA, PrefsContainer::CELLS_BOUGHT_AMOUNT},
-     [](WholeActionsTest&, Merger& field) { field.TryBuyNewCell(); }},
-    {"Merge",
-     PrefsContainer::CELLS_CONFIGURATION_DATA,
-     {PrefsContainer::BOUGHT_UNITS_REGIT, PrefsContainer::CELLS_CONFIGURATION_DATA},
-     [](WholeActionsTest& t, Merger& field) {
-         field.TryMerge(*t.CellAt(0).UnitContainer, *t.CellAt(3).UnitContainer, CellsPair(&t.CellAt(0), &t.CellAt(3)),
-                        [] {});
-         t.RunFrames(80);
-         ASSERT_EQ(t.CellAt(3).UnitContainer->Grade, 1) << "the merge ran";
-     }},
-    {"Sale",
-     PrefsContainer::CELLS_CONFIGURATION_DATA,
-     {PrefsContainer::MONEY_AMOUNT, PrefsContainer::CELLS_CONFIGURATION_DATA},
-     [](WholeActionsTest& t, Merger& field) { field.DestroyUnitOnCell(t.CellAt(0)); }},
+const ActionCase kActions[] =
+    {
+        {"Purchase",
+         PrefsContainer::UNITS_BOUGHT_AMOUNT,
+         {PrefsContainer::MONEY_AMOUNT, PrefsContainer::BOUGHT_UNITS_REGIT, PrefsContainer::CELLS_CONFIGURATION_DATA,
+          PrefsContainer::UnitShowedAsNewKey(UnitType::Sniper, 0), PrefsContainer::UNITS_BOUGHT_AMOUNT},
+         [](WholeActionsTest&, Merger& field) { field.TryBuyNewUnit(); }},
+        {"CellPurchase",
+         PrefsContainer::CELLS_BOUGHT_AMOUNT,
+         {PrefsContainer::MONEY_AMOUNT, PrefsContainer::CELLS_CONFIGURATION_DATA, PrefsContainer::CELLS_BOUGHT_AMOUNT},
+         [](WholeActionsTest&, Merger& field) { field.TryBuyNewCell(); }},
+        {"Merge",
+         PrefsContainer::CELLS_CONFIGURATION_DATA,
+         {PrefsContainer::BOUGHT_UNITS_REGIT, PrefsContainer::CELLS_CONFIGURATION_DATA},
+         [](WholeActionsTest& t, Merger& field) {
+    field.TryMerge(*t.CellAt(0).UnitContainer, *t.CellAt(3).UnitContainer, CellsPair(&t.CellAt(0), &t.CellAt(3)),
+                   [] {});
+    t.RunFrames(80);
+    ASSERT_EQ(t.CellAt(3).UnitContainer->Grade, 1) << "the merge ran";
+         }},
+        {"Sale",
+         PrefsContainer::CELLS_CONFIGURATION_DATA,
+         {PrefsContainer::MONEY_AMOUNT, PrefsContainer::CELLS_CONFIGURATION_DATA},
+         [](WholeActionsTest& t, Merger& field) { field.DestroyUnitOnCell(t.CellAt(0)); }},
 };
 
 class WholeActionTest : public WholeActionsTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
@@ -111,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(BoardActions, WholeActionTest,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kActions))),
                                             ::testing::Bool()),
                          [](const auto& info) {
-                             return std::string(kActions[std::get<0>(info.param)].name) +
-                                    (std::get<1>(info.param) ? "WithAWriteRefused" : "Saved");
-                         });
+    return std::string(kActions[std::get<0>(info.param)].name) +
+           (std::get<1>(info.param) ? "WithAWriteRefused" : "Saved");
+});
 
 TEST_F(WholeActionsTest, PurchaseCountersAtTheirLimitsNeitherWrapNorMakePurchasesFree) {
     const std::int32_t largest = std::numeric_limits<std::int32_t>::max();

@@ -71,8 +71,8 @@ TEST_F(LevelsLoadingTest, LastLevelLoadsTheStoredSceneOrTheFirstLevel) {
         int loaded;
         bool warns;
     };
-    for (const Case c : {Case{std::nullopt, 1, false}, Case{0, 1, false}, Case{4, 4, false}, Case{20, 1, true},
-                         Case{-3, 1, true}}) {
+    for (const Case c :
+         {Case{std::nullopt, 1, false}, Case{0, 1, false}, Case{4, 4, false}, Case{20, 1, true}, Case{-3, 1, true}}) {
         if (c.stored) store().setInt(PrefsContainer::LAST_LEVEL, *c.stored);
         else store().deleteKey(PrefsContainer::LAST_LEVEL);
         LevelsLoadingSystem levels(*runner);

@@ -36,9 +36,7 @@ TEST_F(MoneyTest, EveryChangeIsStoredAndAnnouncedAndSurvivesARestart) {
         MoneySystem money;
         EXPECT_EQ(money.CurrentMoney(), 0);
         std::vector<int> raised;
-        money.OnMoneyValueChanged.subscribe([&](int total) {
-            raised.push_back(total);
-        });
+        money.OnMoneyValueChanged.subscribe([&](int total) { raised.push_back(total); });
         money.AddMoney(185);
         money.AddMoney(1000);
         EXPECT_EQ(store().getInt(PrefsContainer::MONEY_AMOUNT), 1185);

@@ -29,8 +29,8 @@ TEST_F(SavingTest, WritesTheExactCompactTexts) {
     EXPECT_TRUE(saving.TryAddNewUnitToRegit(UnitType::Sniper, 0));
     EXPECT_EQ(store().getString(PrefsContainer::BOUGHT_UNITS_REGIT), R"({"Datas":[{"Type":1,"Grade":0}]})");
 
-    const Cell withLocked[] = {{false, NewUnitData(UnitType::Tank, 2)}, {false, std::nullopt}, {false, std::nullopt},
-                               {true, std::nullopt}};
+    const Cell withLocked[] = {
+        {false, NewUnitData(UnitType::Tank, 2)}, {false, std::nullopt}, {false, std::nullopt}, {true, std::nullopt}};
     saving.SaveCellsConfigurationData(withLocked);
     const std::string text = store().getString(PrefsContainer::CELLS_CONFIGURATION_DATA);
     EXPECT_NE(text.find(R"({"IsOpen":false,"IsHaveUnit":false,"Type":0,"UnitGrade":-1,"CellID":3})"), std::string::npos)
@@ -79,7 +79,8 @@ TEST_F(SavingTest, AddingAnObtainedPairTwiceWritesOnlyOnce) {
 
 TEST_F(SavingTest, UnreadableTextsAreKeptUnderABackupKeyAndReadAsEmpty) {
     const std::string texts[] = {"{\"Datas\":[{\"IsOpen\":tru", "[1,2]", R"({"Datas":5})",
-                                 R"({"Datas":[{"Type":"Tank","Grade":1}]})", R"({"Datas":[{"CellID":1.5e99,"Grade":2.5}]})"};
+                                 R"({"Datas":[{"Type":"Tank","Grade":1}]})",
+                                 R"({"Datas":[{"CellID":1.5e99,"Grade":2.5}]})"};
     for (const std::string& text : texts) {
         store().deleteKey("CELLS_CONFIGURATION_DATA.corrupt");
         store().deleteKey("BOUGHT_UNITS_REGIT.corrupt");
@@ -107,12 +108,12 @@ TEST_F(SavingTest, UnreadableTextsAreKeptUnderABackupKeyAndReadAsEmpty) {
 TEST_F(SavingTest, RebuildingSkipsRecordsTheFieldOrTheCatalogueCannotHold) {
     store().setString(PrefsContainer::CELLS_CONFIGURATION_DATA,
                       R"({"Datas":[)"
-                      R"({"IsOpen":true,"IsHaveUnit":true,"Type":1,"UnitGrade":2,"CellID":0},)"  // kept
-                      R"({"IsOpen":true,"IsHaveUnit":true,"Type":1,"UnitGrade":5,"CellID":1},)"  // unknown grade
-                      R"({"IsOpen":true,"IsHaveUnit":true,"Type":9,"UnitGrade":0,"CellID":2},)"  // unknown type
-                      R"({"IsOpen":true,"IsHaveUnit":false,"Type":0,"UnitGrade":-1,"CellID":4},)"  // beyond 4 cells
-                      R"({"IsOpen":false,"IsHaveUnit":false,"Type":0,"UnitGrade":-1,"CellID":-1},)"  // negative
-                      R"({"IsOpen":false,"IsHaveUnit":true,"Type":2,"UnitGrade":0,"CellID":3},)"  // unit on locked
+                      R"({"IsOpen":true,"IsHaveUnit":true,"Type":1,"UnitGrade":2,"CellID":0},)"        // kept
+                      R"({"IsOpen":true,"IsHaveUnit":true,"Type":1,"UnitGrade":5,"CellID":1},)"        // unknown grade
+                      R"({"IsOpen":true,"IsHaveUnit":true,"Type":9,"UnitGrade":0,"CellID":2},)"        // unknown type
+                      R"({"IsOpen":true,"IsHaveUnit":false,"Type":0,"UnitGrade":-1,"CellID":4},)"      // beyond 4 cells
+                      R"({"IsOpen":false,"IsHaveUnit":false,"Type":0,"UnitGrade":-1,"CellID":-1},)"    // negative
+                      R"({"IsOpen":false,"IsHaveUnit":true,"Type":2,"UnitGrade":0,"CellID":3},)"       // unit on locked
                       R"({"IsOpen":false,"IsHaveUnit":false,"Type":0,"UnitGrade":-1,"CellID":0}]})");  // repeated
     UnitsSavingSystem saving(ThreeGrades);
     ::testing::internal::CaptureStderr();
@@ -149,8 +150,9 @@ TEST_F(SavingTest, ABoardOfManyUnusableRecordsIsSummedUpInAFewLines) {
 }
 
 TEST_F(SavingTest, RandomUnitIsARegisterEntryTheCatalogueHas) {
-    store().setString(PrefsContainer::BOUGHT_UNITS_REGIT,
-                      R"({"Datas":[{"Type":0,"Grade":0},{"Type":3,"Grade":1},{"Type":3,"Grade":7},{"Type":8,"Grade":0}]})");
+    store().setString(
+        PrefsContainer::BOUGHT_UNITS_REGIT,
+        R"({"Datas":[{"Type":0,"Grade":0},{"Type":3,"Grade":1},{"Type":3,"Grade":7},{"Type":8,"Grade":0}]})");
     UnitsSavingSystem saving(ThreeGrades);
     std::set<std::pair<int, int>> drawn;
     for (int i = 0; i < 200; ++i) {

@@ -65,8 +65,8 @@ TEST(ScreenShapeLayoutTest, TheAuthoredPoseHoldsOnPortraitScreensTheOtherOnLands
     const struct {
         glm::ivec2 screen;
         bool landscape;
-    } steps[] = {{{540, 960}, false}, {{1280, 720}, true}, {{1000, 1000}, false}, {{2560, 1080}, true},
-                 {{540, 1260}, false}};
+    } steps[] = {
+        {{540, 960}, false}, {{1280, 720}, true}, {{1000, 1000}, false}, {{2560, 1080}, true}, {{540, 1260}, false}};
     for (const auto& step : steps) {
         SCOPED_TRACE(std::to_string(step.screen.x) + "x" + std::to_string(step.screen.y));
         input->setScreenSize(step.screen);
@@ -114,8 +114,10 @@ TEST(BoardLayoutTest, InEveryWindowShapeTheButtonsLeaveTheFieldAndTheirPressesNe
         bool usable;
         int clicks = 0;
     };
-    Pressed buttons[] = {{"UnitSlot/BuyUnitButton", false}, {"CellSlot/BuyCellButton", false},
-                         {"PauseButton", true}, {"BattleSlot/BattleButton", true}};
+    Pressed buttons[] = {{"UnitSlot/BuyUnitButton", false},
+                         {"CellSlot/BuyCellButton", false},
+                         {"PauseButton", true},
+                         {"BattleSlot/BattleButton", true}};
     for (Pressed& pressed : buttons) {
         engine::Object* button = panel.findChild(pressed.path);
         ASSERT_NE(button, nullptr) << pressed.path;

@@ -4,9 +4,9 @@
 
 #include "engine/platform/prefs/prefs_store.h"
 #include "game/progress/prefs_container.h"
+#include "game/types/payload_data.h"
 #include "game/ui/map_progress_panel.h"
 #include "game/ui/money_text_meta_panel.h"
-#include "game/types/payload_data.h"
 #include "ui_fixture.h"
 
 namespace game::testing {

@@ -53,8 +53,8 @@ TEST_F(ResultPanelsTest, TheWinScreenPaysAtOnceCountsInTenStepsAndLoadsTheNextLe
         if (shown != "+0" && (counted.empty() || counted.back() != shown)) counted.push_back(shown);
     }
     ASSERT_TRUE(filled);
-    EXPECT_EQ(counted, (std::vector<std::string>{"+25", "+51", "+77", "+102", "+128", "+154", "+179", "+205", "+231",
-                                                 "+257"}));
+    EXPECT_EQ(counted,
+              (std::vector<std::string>{"+25", "+51", "+77", "+102", "+128", "+154", "+179", "+205", "+231", "+257"}));
     RunFrames(100, 0.01f);
     EXPECT_EQ(Label("WinPanel/Money/Text"), "1257") << "the last coin brings the total up";
     EXPECT_GT(ButtonScale("WinPanel").x, 0.f) << "the button pops in once the count is over";

@@ -20,8 +20,9 @@ protected:
     // From now on the database refuses every new key named "REFUSED".
     void RefuseWrites() const {
         SQLite::Database db(prefs_.dir() / "prefs.db", SQLite::OPEN_READWRITE);
-        db.exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'REFUSED' "
-                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        db.exec(
+            "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'REFUSED' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
     // A write that fails or works, its error kept off the test's output.
     static void Write(const char* key) {

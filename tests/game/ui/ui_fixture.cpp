@@ -19,9 +19,7 @@ void UiTest::SetUp() {
     cells = std::make_unique<UICellsMediatorSystem>();
 }
 
-void UiTest::TearDown() {
-    prefs_.reset();
-}
+void UiTest::TearDown() { prefs_.reset(); }
 
 void UiTest::BuildBoard(int cellCount, int open, int occupied) {
     engine::Scene& scene = engine_.scenes().activeScene();

@@ -13,15 +13,15 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 #include "game/merge/merger.h"
-#include "game/types/units_container.h"
+#include "game/merge/ui_cells_mediator_system.h"
 #include "game/progress/cost_grades_calculation_system.h"
 #include "game/progress/money_system.h"
-#include "game/merge/ui_cells_mediator_system.h"
+#include "game/types/units_container.h"
 #include "game/ui/merge_panel.h"
 #include "game/ui/new_unit_panel.h"
 #include "game/ui/ui_root.h"
-#include "tests/support/temp_prefs.h"
 #include "tests/support/fixture_helpers.h"
+#include "tests/support/temp_prefs.h"
 
 namespace game::testing {
 

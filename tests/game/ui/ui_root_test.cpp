@@ -45,7 +45,8 @@ protected:
 template <int N>
 const engine::TypeInfo& RecordingPanel<N>::staticType() {
     static const std::string name = "RecordingPanel" + std::to_string(N);
-    static engine::TypeInfo info = engine::detail::makeTypeInfo<RecordingPanel<N>>(name.c_str(), engine::TypeKind::Component);
+    static engine::TypeInfo info =
+        engine::detail::makeTypeInfo<RecordingPanel<N>>(name.c_str(), engine::TypeKind::Component);
     return info;
 }
 

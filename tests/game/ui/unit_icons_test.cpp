@@ -50,7 +50,8 @@ protected:
         for (int y = 0; y < frame->pixelSize.y; ++y)
             for (int x = 0; x < frame->pixelSize.x; ++x) {
                 const std::uint32_t p = atlas.pixel(frame->pixelOrigin.x + x, frame->pixelOrigin.y + y);
-                out.insert(out.end(), {std::uint8_t(p >> 24), std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
+                out.insert(out.end(),
+                           {std::uint8_t(p >> 24), std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
             }
         return out;
     }
@@ -80,7 +81,8 @@ TEST_F(UnitIcons, EveryTypeIsAFigureOnATransparentGroundAndTypesDiffer) {
             EXPECT_GT(coverage, 0.04f);
             EXPECT_LT(coverage, 0.8f);
             const int last = UnitIconBaker::ICON_SIZE - 1;
-            for (int corner : {0, last * 4, last * UnitIconBaker::ICON_SIZE * 4, (last * UnitIconBaker::ICON_SIZE + last) * 4})
+            for (int corner :
+                 {0, last * 4, last * UnitIconBaker::ICON_SIZE * 4, (last * UnitIconBaker::ICON_SIZE + last) * 4})
                 EXPECT_EQ(pixels[std::size_t(corner) + 3], 0) << "corner " << corner;
             if (grade == 0) pictures.push_back(std::move(pixels));
         }
@@ -94,7 +96,8 @@ TEST_F(UnitIcons, EveryTypeIsAFigureOnATransparentGroundAndTypesDiffer) {
                 for (int c = 0; c < 4; ++c) d += std::abs(int(pictures[a][i + c]) - int(pictures[b][i + c]));
                 differing += d > 96;
             }
-            EXPECT_GT(differing, int(pictures[a].size() / 4 / 10)) << UnitTypeName(kTypes[a]) << " vs " << UnitTypeName(kTypes[b]);
+            EXPECT_GT(differing, int(pictures[a].size() / 4 / 10))
+                << UnitTypeName(kTypes[a]) << " vs " << UnitTypeName(kTypes[b]);
         }
     EXPECT_FALSE(baker.Bake(*catalogue_, UnitType::Tank, 99));
     EXPECT_EQ(ui_->sprites().find(UnitIconName(UnitType::Tank, 99)), nullptr);
