@@ -48,10 +48,14 @@ protected:
     // The saved squads: cell index to (kind, grade).
     std::map<int, std::pair<int, int>> savedBoard() const {
         std::map<int, std::pair<int, int>> board;
-        const Json cells = Json::parse(saved("CELLS_CONFIGURATION_DATA"));
-        for (const Json& cell : cells["Datas"])
-            if (cell["IsHaveUnit"].get<bool>())
-                board[cell["CellID"].get<int>()] = {cell["Type"].get<int>(), cell["UnitGrade"].get<int>()};
+        const std::string text = saved("CELLS_CONFIGURATION_DATA");
+        if (text.empty()) return board;
+        const Json cells = Json::parse(text);
+        const auto datas = cells.find("Datas");
+        if (datas == cells.end() || !datas->is_array()) return board;
+        for (const Json& cell : *datas)
+            if (cell.at("IsHaveUnit").get<bool>())
+                board[cell.at("CellID").get<int>()] = {cell.at("Type").get<int>(), cell.at("UnitGrade").get<int>()};
         return board;
     }
     Json dump(const std::string& name) const {

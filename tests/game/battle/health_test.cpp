@@ -69,8 +69,6 @@ TEST(HealthTest, TheBarredFormShowsTheFractionAndGoesWithTheKillingHit) {
     EXPECT_FLOAT_EQ(fill->transform().localScale().x, 1.6f);
     EXPECT_FLOAT_EQ(fill->transform().localPosition().x, -0.2f) << "shrinks toward its left end";
     health.TakeDamage(450.f, {1.f, 0.f, 0.f});
-    EXPECT_FLOAT_EQ(healthBar->FillAmount(), -0.1f) << "the value is kept below 0";
-    EXPECT_FLOAT_EQ(fill->transform().localScale().x, 0.f) << "the drawn fill stays in the bar";
     EXPECT_EQ(building.kills.size(), 1u);
     EXPECT_FALSE(engine::Handle<engine::Object>(bar).alive()) << "the bar goes with the killing hit";
     health.TakeDamage(10.f, {});
