@@ -68,9 +68,10 @@ TEST(HealthTest, TheBarredFormShowsTheFractionAndGoesWithTheKillingHit) {
     EXPECT_FLOAT_EQ(healthBar->FillAmount(), 0.8f);
     EXPECT_FLOAT_EQ(fill->transform().localScale().x, 1.6f);
     EXPECT_FLOAT_EQ(fill->transform().localPosition().x, -0.2f) << "shrinks toward its left end";
+    const engine::Handle<engine::Object> barObject(bar);
     health.TakeDamage(450.f, {1.f, 0.f, 0.f});
     EXPECT_EQ(building.kills.size(), 1u);
-    EXPECT_FALSE(engine::Handle<engine::Object>(bar).alive()) << "the bar goes with the killing hit";
+    EXPECT_FALSE(barObject.alive()) << "the bar goes with the killing hit";
     health.TakeDamage(10.f, {});
     EXPECT_EQ(building.kills.size(), 1u);
 

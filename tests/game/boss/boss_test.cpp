@@ -50,9 +50,12 @@ TEST_F(BossStatesTest, WaitsUntilAPlayerIsStrictlyInsideItsAggroRadius) {
             fresh.LateUpdate();
         }
         EXPECT_EQ(StateOf(*boss), distance < 10.f ? "BossAttackingState" : "BossIdleState");
+        // Destroyed outside a frame, objects go at once: hold them by handle.
+        const engine::Handle<engine::Object> bossObject(&boss->object());
+        const engine::Handle<engine::Object> barObject(boss->HealthBar() ? &boss->HealthBar()->object() : nullptr);
         engine_.destroy(arena);
-        engine_.destroy(&boss->object());
-        if (WorldHealthBar* bar = boss->HealthBar()) engine_.destroy(&bar->object());
+        if (engine::Object* left = bossObject.get()) engine_.destroy(left);
+        if (engine::Object* left = barObject.get()) engine_.destroy(left);
         RunFrames(1);
     }
 }
