@@ -77,12 +77,6 @@ void GamePreloader::lateUpdate() {
     if (_gameSystem) _gameSystem->GameLateUpdate();
 }
 
-engine::RoutineHandle GamePreloader::StartCoroutine(engine::Routine routine) {
-    return startRoutine(std::move(routine));
-}
-
-void GamePreloader::StopCoroutine(const engine::RoutineHandle& handle) { stopRoutine(handle); }
-
 Curtain* GamePreloader::GetCurtain() const { return _curtain.get(); }
 
 ENGINE_REGISTER(GamePreloader)

@@ -11,7 +11,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/prefab.h"
-#include "game/core/i_coroutine_system.h"
+#include "game/core/routine_runner.h"
 #include "game/flow/game_system.h"
 
 namespace game {
@@ -22,13 +22,11 @@ class Curtain;
 class ProjectilesContainer;
 class UnitsContainer;
 
-class GamePreloader : public engine::Component, public ICoroutineSystem {
+class GamePreloader : public RoutineRunner {
     ENGINE_REFLECTED(GamePreloader)
 public:
     static void describe(engine::Fields<GamePreloader>& f);
 
-    engine::RoutineHandle StartCoroutine(engine::Routine routine) override;
-    void StopCoroutine(const engine::RoutineHandle& handle) override;
 
     GameSystem* GetGameSystem() const { return _gameSystem.get(); }
     Curtain* GetCurtain() const;

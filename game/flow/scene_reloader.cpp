@@ -32,10 +32,4 @@ void SceneReloader::start() {
     _levelsLoadingSystem->LoadPreloader();
 }
 
-engine::RoutineHandle SceneReloader::StartCoroutine(engine::Routine routine) {
-    return startRoutine(std::move(routine));
-}
-
-void SceneReloader::StopCoroutine(const engine::RoutineHandle& handle) { stopRoutine(handle); }
-
 }  // namespace game

@@ -10,21 +10,19 @@
 #include <memory>
 
 #include "engine/core/object.h"
-#include "game/core/i_coroutine_system.h"
+#include "game/core/routine_runner.h"
 
 namespace game {
 
 class LevelsLoadingSystem;
 
-class SceneReloader : public engine::Component, public ICoroutineSystem {
+class SceneReloader : public RoutineRunner {
     ENGINE_REFLECTED(SceneReloader)
 public:
     SceneReloader();
     ~SceneReloader() override;
     static void describe(engine::Fields<SceneReloader>& f);
 
-    engine::RoutineHandle StartCoroutine(engine::Routine routine) override;
-    void StopCoroutine(const engine::RoutineHandle& handle) override;
 
 protected:
     void start() override;

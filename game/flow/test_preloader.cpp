@@ -16,10 +16,4 @@ void TestPreloader::start() {
     _levelsLoadingSystem->LoadLastLevel();
 }
 
-engine::RoutineHandle TestPreloader::StartCoroutine(engine::Routine routine) {
-    return startRoutine(std::move(routine));
-}
-
-void TestPreloader::StopCoroutine(const engine::RoutineHandle& handle) { stopRoutine(handle); }
-
 }  // namespace game

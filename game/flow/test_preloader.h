@@ -5,21 +5,19 @@
 #include <memory>
 
 #include "engine/core/object.h"
-#include "game/core/i_coroutine_system.h"
+#include "game/core/routine_runner.h"
 
 namespace game {
 
 class LevelsLoadingSystem;
 
-class TestPreloader : public engine::Component, public ICoroutineSystem {
+class TestPreloader : public RoutineRunner {
     ENGINE_REFLECTED(TestPreloader)
 public:
     TestPreloader();
     ~TestPreloader() override;
     static void describe(engine::Fields<TestPreloader>& f);
 
-    engine::RoutineHandle StartCoroutine(engine::Routine routine) override;
-    void StopCoroutine(const engine::RoutineHandle& handle) override;
 
 protected:
     void start() override;

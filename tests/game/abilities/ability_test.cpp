@@ -22,7 +22,7 @@
 #include "game/battle/i_damagable.h"
 #include "game/battle/i_targettable.h"
 #include "game/battle/target_finder.h"
-#include "game/core/i_coroutine_system.h"
+#include "game/core/routine_runner.h"
 #include "game/types/i_sound_effects.h"
 
 namespace game {
@@ -65,14 +65,12 @@ public:
     std::vector<AudioType> played;
 };
 
-class RoutineRunner : public engine::Component, public ICoroutineSystem {
-    ENGINE_REFLECTED(RoutineRunner)
+class TestRoutineRunner : public RoutineRunner {
+    ENGINE_REFLECTED(TestRoutineRunner)
 public:
-    static void describe(engine::Fields<RoutineRunner>&) {}
-    engine::RoutineHandle StartCoroutine(engine::Routine routine) override { return startRoutine(std::move(routine)); }
-    void StopCoroutine(const engine::RoutineHandle& handle) override { stopRoutine(handle); }
+    static void describe(engine::Fields<TestRoutineRunner>&) {}
 };
-ENGINE_REGISTER(RoutineRunner)
+ENGINE_REGISTER(TestRoutineRunner)
 
 std::shared_ptr<const engine::Prefab> Template(const std::string& name) {
     return std::make_shared<engine::Prefab>(name + ".json", std::make_unique<engine::Object>(name));
@@ -85,7 +83,7 @@ protected:
         engine_.addModule(std::make_unique<engine::UiInput>());
         engine_.addModule(std::make_unique<engine::PhysicsWorld>());
         engine::Scene& scene = engine_.scenes().activeScene();
-        runner = scene.createObject("Runner")->addComponent<RoutineRunner>();
+        runner = scene.createObject("Runner")->addComponent<TestRoutineRunner>();
 
         engine::Object* ground = scene.createObject("Ground");
         ground->setLayer(GROUND_LAYER);
@@ -148,7 +146,7 @@ protected:
     engine::Engine engine_;
     engine::Input* input = nullptr;
     engine::Camera* camera = nullptr;
-    RoutineRunner* runner = nullptr;
+    TestRoutineRunner* runner = nullptr;
     RecordingSounds sounds;
     std::shared_ptr<const AbilityConfig> config;
     TargettableList players, enemies;

@@ -19,7 +19,7 @@
 #include "game/battle/projectiles/projectiles_factory.h"
 #include "game/battle/target_finder.h"
 #include "game/battle/unit_config.h"
-#include "game/core/i_coroutine_system.h"
+#include "game/core/routine_runner.h"
 #include "game/progress/levels_loading_system.h"
 #include "game/types/i_battle_ui.h"
 #include "tests/support/fixture_helpers.h"
@@ -33,12 +33,10 @@ using testsupport::SetField;
 inline constexpr float FRAME = 1.f / 60.f;
 
 // The game's routine runner: routines run on a component of the scene.
-class TestRoutineRunner : public engine::Component, public ICoroutineSystem {
+class TestRoutineRunner : public RoutineRunner {
     ENGINE_REFLECTED(TestRoutineRunner)
 public:
     static void describe(engine::Fields<TestRoutineRunner>&) {}
-    engine::RoutineHandle StartCoroutine(engine::Routine routine) override { return startRoutine(std::move(routine)); }
-    void StopCoroutine(const engine::RoutineHandle& handle) override { stopRoutine(handle); }
 };
 
 // Ticks the battle in the frame and late phases, as the battle phase does.

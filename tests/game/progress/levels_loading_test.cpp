@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "game/core/routine_runner.h"
 #include "game/progress/levels_loading_system.h"
 #include "game/progress/prefs_container.h"
 #include "progress_fixture.h"
@@ -10,12 +11,10 @@
 namespace game {
 
 // Runs routines on itself, like the start-up object.
-class TestRunner : public engine::Component, public ICoroutineSystem {
+class TestRunner : public RoutineRunner {
     ENGINE_REFLECTED(TestRunner)
 public:
     static void describe(engine::Fields<TestRunner>&) {}
-    engine::RoutineHandle StartCoroutine(engine::Routine routine) override { return startRoutine(std::move(routine)); }
-    void StopCoroutine(const engine::RoutineHandle& handle) override { stopRoutine(handle); }
 };
 ENGINE_REGISTER(TestRunner)
 
