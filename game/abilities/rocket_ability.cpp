@@ -11,6 +11,7 @@
 #include "game/abilities/ability_config.h"
 #include "game/abilities/flying_rocket_mesh.h"
 #include "game/battle/target_finder.h"
+#include "game/core/effect_placement.h"
 #include "game/core/i_coroutine_system.h"
 #include "game/feedback/vibration_system.h"
 
@@ -48,8 +49,8 @@ void Impact(const Strike& strike, engine::Object& rocket) {
     engine::Engine& engine = engine::Engine::current();
     const AbilityConfig& config = *strike.config;
     if (config.ExplosionParticle) {
-        engine::Object* explosion = engine.instantiate(config.ExplosionParticle->root());
-        explosion->transform().setPosition(strike.endPoint + glm::vec3(0.f, EXPLOSION_RAISE, 0.f));
+        engine::Object* explosion = PlaceEffect(*config.ExplosionParticle,
+                                                strike.endPoint + glm::vec3(0.f, EXPLOSION_RAISE, 0.f), std::nullopt, nullptr);
         explosion->transform().setLocalScale(explosion->transform().localScale() * config.ActionRadius);
     }
     if (const FlyingRocketMesh* mesh = rocket.getComponent<FlyingRocketMesh>())

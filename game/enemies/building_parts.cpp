@@ -1,7 +1,7 @@
 #include "game/enemies/building_parts.h"
 
 #include "engine/anim/animator.h"
-#include "engine/core/engine.h"
+#include "game/core/effect_placement.h"
 
 namespace game {
 
@@ -16,10 +16,7 @@ engine::Animator* AnimatorOn(const engine::Handle<engine::Object>& part) {
 }
 
 void SpawnEffect(const std::shared_ptr<const engine::Prefab>& effect, glm::vec3 position) {
-    if (!effect) return;
-    engine::Object* copy = engine::Engine::current().instantiate(effect->root());
-    copy->transform().setPosition(position);
-    copy->transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (effect) PlaceEffect(*effect, position, std::nullopt, nullptr);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/platform/input/input.h"
 #include "engine/platform/prefs/prefs_store.h"
 #include "game/camera/camera_movement.h"
+#include "game/core/effect_placement.h"
 #include "game/core/game_assert.h"
 #include "game/feedback/vibration_system.h"
 #include "game/merge/merging_state_machine.h"
@@ -450,17 +451,11 @@ void Merger::DestroyUnitOnCell(Cell& cell) {
 }
 
 void Merger::CreateDestroyEffect(const glm::vec3& position) {
-    if (!_destroyedEffect) return;
-    engine::Object* effect = engine::Engine::current().instantiate(_destroyedEffect->root());
-    effect->transform().setPosition(position);
-    effect->transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (_destroyedEffect) PlaceEffect(*_destroyedEffect, position, std::nullopt, nullptr);
 }
 
 void Merger::CreateMergeEffect(const glm::vec3& position) {
-    if (!_mergedEffect) return;
-    engine::Object* effect = engine::Engine::current().instantiate(_mergedEffect->root());
-    effect->transform().setPosition(position);
-    effect->transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (_mergedEffect) PlaceEffect(*_mergedEffect, position, std::nullopt, nullptr);
 }
 
 void Merger::PlaySound(AudioType type, bool layered) {

@@ -1,6 +1,6 @@
 #include "game/battle/projectiles/explosive_projectile.h"
 
-#include "game/battle/projectiles/effect_placement.h"
+#include "game/core/effect_placement.h"
 #include "game/battle/target_finder.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "game/battle/projectiles/effect_placement.h"
+#include "game/core/effect_placement.h"
 
 namespace game {
 

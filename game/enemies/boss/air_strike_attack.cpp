@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/tween.h"
 #include "game/battle/battle_warning.h"
+#include "game/core/effect_placement.h"
 
 namespace game {
 namespace {
@@ -26,9 +27,8 @@ engine::Routine AirStrikeAttack::Attacking(const TargetFinder* targetFinder) {
     SpawnEffect(_vfx, "_vfx", strikePoint);
     co_await engine::wait::seconds(WIND_UP_SECONDS);
     if (_rocket) {
-        engine::Object* rocket = engine::Engine::current().instantiate(_rocket->root());
-        rocket->transform().setPosition(strikePoint + glm::vec3(0.f, ROCKET_HEIGHT, 0.f));
-        rocket->transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+        engine::Object* rocket =
+            PlaceEffect(*_rocket, strikePoint + glm::vec3(0.f, ROCKET_HEIGHT, 0.f), std::nullopt, nullptr);
         glm::vec3 ground = rocket->transform().position();
         ground.y = 0.f;
         // The tween ends with the rocket; the attack may be gone by then.

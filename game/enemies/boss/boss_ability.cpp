@@ -9,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "game/battle/battle_warning.h"
 #include "game/battle/i_targettable.h"
-#include "game/battle/projectiles/effect_placement.h"
+#include "game/core/effect_placement.h"
 #include "game/battle/target_finder.h"
 #include "game/battle/team_index.h"
 #include "game/enemies/boss/boss_unit.h"

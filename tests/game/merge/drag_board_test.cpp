@@ -9,6 +9,7 @@
 #include "engine/platform/input/input.h"
 #include "engine/platform/input/input_script.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/merge/board_script_commands.h"
@@ -50,6 +51,15 @@ using ParticleType = ParticlesContainer::ParticleType;
 
 std::shared_ptr<const engine::Prefab> Effect(const std::string& name) {
     return std::make_shared<engine::Prefab>("effects/" + name + ".json", std::make_unique<engine::Object>(name));
+}
+
+// An effect whose particles leave at once, so where they start shows where the copy stood on entering the scene.
+std::shared_ptr<const engine::Prefab> Burst(const std::string& name) {
+    auto root = std::make_unique<engine::Object>(name);
+    auto* particles = root->addComponent<engine::ParticleSystem>();
+    particles->burst = 8;
+    particles->startSpeed = {0.f, 0.f};
+    return std::make_shared<engine::Prefab>("effects/" + name + ".json", std::move(root));
 }
 
 engine::Object* Collider(engine::Object& object, int layer, glm::vec3 size, bool trigger) {
@@ -101,7 +111,7 @@ protected:
         SetField(*merger, "_currentUsingUnitParticle", Effect("DraggedHint"));
         SetField(*merger, "_unitCanBeMerged", Effect("PartnerHint"));
         SetField(*merger, "_unitsCanBeMerged", Effect("PairHint"));
-        SetField(*merger, "_mergedEffect", Effect("MergeBurst"));
+        SetField(*merger, "_mergedEffect", Burst("MergeBurst"));
         SetField(*merger, "_destroyedEffect", Effect("DestroyBurst"));
         scene.createObject("Ticker")->addComponent<FieldTicker>()->field = merger;
 
@@ -184,6 +194,16 @@ TEST_F(DragBoardTest, MergeOfTwoSoldiersEndsInOneOfTheNextGradeOnTheTargetAndIsS
     EXPECT_EQ(UnitOn(3)->Type, UnitType::Soldier);
     EXPECT_EQ(UnitOn(3)->Grade, 1);
     EXPECT_EQ(CountRoots("MergeBurst"), 1);
+    for (const auto& root : engine_.scenes().activeScene().roots())
+        if (root->name() == "MergeBurst") {
+            const auto& particles = root->getComponent<engine::ParticleSystem>()->particles();
+            EXPECT_FALSE(particles.empty());
+            for (const engine::Particle& particle : particles)
+                EXPECT_LT(glm::distance(glm::vec2(particle.position.x, particle.position.z),
+                                        glm::vec2(UnitOn(3)->transform().position().x, UnitOn(3)->transform().position().z)),
+                          0.5f)
+                    << "the burst leaves from the merged squad, not from where the template stood";
+        }
 
     RestartSaving();
     const auto& saved = saving->GetCellsConfigurationData();

@@ -1,4 +1,4 @@
-#include "game/battle/projectiles/effect_placement.h"
+#include "game/core/effect_placement.h"
 
 #include <glm/gtc/quaternion.hpp>
 
