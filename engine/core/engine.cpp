@@ -96,9 +96,7 @@ void Engine::runFrame(float realDelta) {
     scenes_.pollAsyncLoads();
     for (auto& m : modules_) m->beginFrame();
 
-    time_.fixedAccumulator_ += time_.deltaTime_;
-    while (time_.fixedAccumulator_ >= time_.fixedDeltaTime_) {
-        time_.fixedAccumulator_ -= time_.fixedDeltaTime_;
+    for (int step = 0; step < time_.fixedStepsThisFrame_; ++step) {
         time_.fixedTime_ += time_.fixedDeltaTime_;
         runStarts();
         forEachLive([](Component* c) { c->fixedUpdate(); });

@@ -5,7 +5,8 @@
 //   1. time advances (scaled by the time scale, capped at Time::kMaxDeltaTime)
 //   2. completed asynchronous scene loads are delivered
 //   3. modules: beginFrame (input is read here)
-//   4. physics steps, as many as scaled time allows (0.02 s each):
+//   4. physics steps, as many as scaled time allows (0.02 s each), at most
+//      Time::kMaxFixedStepsPerFrame:
 //        pending start(), component fixedUpdate(), modules: physicsStep
 //   5. pending start(), component update()
 //   6. timed routines

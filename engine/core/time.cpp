@@ -10,6 +10,15 @@ void Time::beginFrame(float realDelta) {
     unscaledTime_ += unscaledDeltaTime_;
     time_ += deltaTime_;
     ++frameCount_;
+
+    fixedAccumulator_ += deltaTime_;
+    fixedStepsThisFrame_ = 0;
+    while (fixedAccumulator_ >= fixedDeltaTime_) {
+        fixedAccumulator_ -= fixedDeltaTime_;
+        // Steps beyond the bound are skipped: the steps run are the latest.
+        if (fixedStepsThisFrame_ < kMaxFixedStepsPerFrame) ++fixedStepsThisFrame_;
+        else fixedTime_ += fixedDeltaTime_;
+    }
 }
 
 }  // namespace engine

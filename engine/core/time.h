@@ -27,6 +27,12 @@ public:
     // A frame longer than this is treated as this long (a debugger stop or a
     // slow load must not make the simulation jump).
     static constexpr float kMaxDeltaTime = 1.f / 3.f;
+    // A frame runs at most this many physics steps. A frame that falls
+    // further behind lets the physics clock skip the rest instead of running
+    // ever more steps to catch up, each making the next frame slower still.
+    static constexpr int kMaxFixedStepsPerFrame = 5;
+    // Physics steps the current frame runs.
+    int fixedStepsThisFrame() const { return fixedStepsThisFrame_; }
 
 private:
     friend class Engine;
@@ -38,6 +44,7 @@ private:
     float fixedDeltaTime_ = 0.02f;
     float fixedTime_ = 0;
     double fixedAccumulator_ = 0;
+    int fixedStepsThisFrame_ = 0;
     std::int64_t frameCount_ = 0;
     int targetFrameRate_ = 60;
 };
