@@ -127,7 +127,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def) : bullet_(std::make_uniqu
 PhysicsWorld::~PhysicsWorld() {
     // Normally the scenes are gone first; anything still here lets go of
     // Bullet now and forgets this world.
-    while (!bodies_.empty()) {
+    for (closeBodyHoles(); !bodies_.empty(); closeBodyHoles()) {
         RigidBody* body = bodies_.back();
         const std::vector<Collider*> parts = body->parts_;
         body->destroyBody();
@@ -170,15 +170,28 @@ void PhysicsWorld::addBody(RigidBody& body) {
     for (const Object* o = body.object().parent(); o; o = o->parent()) ++depth;
     body.depth_ = depth;
     body.bodyIndex_ = bodies_.size();
-    if (!bodies_.empty() && bodies_.back()->depth_ > depth) bodiesOrdered_ = false;
+    // Against the deepest body added since the last sort, whether it is
+    // still here or not: the list stays in order while nothing shallower
+    // follows it.
+    if (depth < deepestAdded_) bodiesOrdered_ = false;
+    deepestAdded_ = std::max(deepestAdded_, depth);
     bodies_.push_back(&body);
 }
 
 void PhysicsWorld::removeBody(RigidBody& body) {
     bullet_->world.removeRigidBody(body.body_.get());
-    // Keeps the order (parents before children) for the pose write-back.
-    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(body.bodyIndex_));
-    for (std::size_t i = body.bodyIndex_; i < bodies_.size(); ++i) bodies_[i]->bodyIndex_ = i;
+    // The slot is emptied now and the list closed up before its next use,
+    // in one pass however many bodies went: the order (parents before
+    // children) for the pose write-back stays.
+    bodies_[body.bodyIndex_] = nullptr;
+    ++bodyHoles_;
+}
+
+void PhysicsWorld::closeBodyHoles() {
+    if (bodyHoles_ == 0) return;
+    std::erase(bodies_, nullptr);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->bodyIndex_ = i;
+    bodyHoles_ = 0;
 }
 
 void PhysicsWorld::setGravity(const glm::vec3& gravity) { bullet_->world.setGravity(toBt(gravity)); }
@@ -196,6 +209,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     }
     // Pairs found under the old matrix are dropped; the broadphase finds the
     // allowed ones again on the next step.
+    closeBodyHoles();
     for (RigidBody* body : bodies_)
         bullet_->world.getPairCache()->cleanProxyFromPairs(body->body_->getBroadphaseHandle(), &bullet_->dispatcher);
 }
@@ -203,6 +217,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
 bool PhysicsWorld::layersCollide(int a, int b) const { return (collides_[a] & layerBit(b)) != 0; }
 
 void PhysicsWorld::syncTransforms() {
+    closeBodyHoles();
     if (syncedEpoch_ == Transform::poseEpoch()) return;
     for (Collider* c : statics_) {
         if (c->transform().poseVersion() == c->seenVersion_) continue;
@@ -228,6 +243,7 @@ void PhysicsWorld::physicsStep(float step) {
                          [](const RigidBody* x, const RigidBody* y) { return x->depth_ < y->depth_; });
         for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->bodyIndex_ = i;
         bodiesOrdered_ = true;
+        deepestAdded_ = bodies_.empty() ? 0 : bodies_.back()->depth_;
     }
     for (RigidBody* b : bodies_) {
         if (b->isKinematic_ || !b->body_->isActive()) continue;
@@ -241,6 +257,7 @@ void PhysicsWorld::physicsStep(float step) {
 }
 
 void PhysicsWorld::frameUpdate() {
+    closeBodyHoles();
     const Time& time = Engine::current().time();
     const float alpha = std::clamp(
         static_cast<float>((time.time() - static_cast<double>(time.fixedTime())) / time.fixedDeltaTime()), 0.f, 1.f);
@@ -267,7 +284,7 @@ Ray PhysicsWorld::screenPointToRay(const glm::mat4& viewProjection, const glm::v
 std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, LayerMask mask) {
     const float length = glm::length(ray.direction);
     assert(length > 0.f && "raycast: the ray has no direction");
-    if (mask == 0 || !(maxDistance > 0.f) || (statics_.empty() && bodies_.empty())) return std::nullopt;
+    if (mask == 0 || !(maxDistance > 0.f) || (statics_.empty() && bodyCount() == 0)) return std::nullopt;
     syncTransforms();
     const glm::vec3 dir = ray.direction / length;
 

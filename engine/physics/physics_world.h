@@ -75,7 +75,7 @@ public:
     void syncTransforms();
 
     std::size_t staticColliderCount() const { return statics_.size(); }
-    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t bodyCount() const { return bodies_.size() - bodyHoles_; }
 
     void physicsStep(float step) override;
     void frameUpdate() override;
@@ -90,6 +90,7 @@ private:
     void removeStatic(Collider& collider);
     void addBody(RigidBody& body);
     void removeBody(RigidBody& body);
+    void closeBodyHoles();
     btDiscreteDynamicsWorld& dynamics();
     static Component* ownerOf(const btCollisionObject& object);
 
@@ -97,8 +98,10 @@ private:
     std::unique_ptr<LayerFilter> filter_;
     std::array<LayerMask, 32> collides_;
     std::vector<Collider*> statics_;
-    std::vector<RigidBody*> bodies_;
+    std::vector<RigidBody*> bodies_;  // null where a body left since the last closeBodyHoles()
+    std::size_t bodyHoles_ = 0;
     bool bodiesOrdered_ = true;
+    int deepestAdded_ = 0;
     std::uint64_t syncedEpoch_ = ~std::uint64_t{0};
     // Colliders along the current ray, by entry fraction; kept to spare an
     // allocation per ray.
