@@ -223,7 +223,7 @@ Event<>& Animator::clipEvent(std::string_view name) { return events_[animatorPar
 
 // Playback --------------------------------------------------------------------
 
-void Animator::advance(float delta) {
+void Animator::advance(float delta, bool pose) {
     if (!graph_) return;
     const float dt = std::max(0.f, delta * speed_);
     for (std::size_t i = 0; i < layers_.size(); ++i) {
@@ -241,8 +241,10 @@ void Animator::advance(float delta) {
         }
         if (l.next < 0) checkTransitions(i);
     }
-    evaluatePose();
-    applyPose();
+    if (pose) {
+        evaluatePose();
+        applyPose();
+    }
     raisePendingEvents();
 }
 

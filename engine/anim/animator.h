@@ -1,6 +1,7 @@
 #pragma once
 // The animator component: plays an AnimatorController on its object's
 // children. See anim.h for the module's rules.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,8 +71,9 @@ public:
     void rebind();
 
     // One step of `delta` seconds (before `speed`): transitions, clip time,
-    // events, pose. The AnimatorSystem calls it once per frame.
-    void advance(float delta);
+    // events and, when `pose` is set, the pose. The AnimatorSystem calls it
+    // once per frame; in a crowd it poses each animator every other frame.
+    void advance(float delta, bool pose = true);
 
     static void describe(Fields<Animator>& f);
 
@@ -80,6 +82,7 @@ protected:
     void onDisable() override;
 
 private:
+    friend class AnimatorSystem;
     struct Value {
         float f = 0;
         int i = 0;
@@ -136,6 +139,8 @@ private:
     std::vector<std::uint32_t> pendingEvents_;  // event ids passed this step
     std::unordered_map<std::uint32_t, Event<>> events_;
     bool boundOnce_ = false;
+    // The slot in the AnimatorSystem's list, -1 when not in it.
+    std::ptrdiff_t systemIndex_ = -1;
 };
 
 }  // namespace engine

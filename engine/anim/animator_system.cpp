@@ -11,29 +11,38 @@ AnimatorSystem* AnimatorSystem::current() {
 }
 
 void AnimatorSystem::add(Animator* animator) {
-    if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end()) animators_.push_back(animator);
+    if (animator->systemIndex_ >= 0) return;
+    animator->systemIndex_ = static_cast<std::ptrdiff_t>(animators_.size());
+    animators_.push_back(animator);
+    ++live_;
 }
 
 void AnimatorSystem::remove(Animator* animator) {
-    auto it = std::find(animators_.begin(), animators_.end(), animator);
-    if (it == animators_.end()) return;
-    if (ticking_) *it = nullptr;
-    else animators_.erase(it);
+    if (animator->systemIndex_ < 0) return;
+    animators_[static_cast<std::size_t>(animator->systemIndex_)] = nullptr;
+    animator->systemIndex_ = -1;
+    hasHoles_ = true;
+    --live_;
 }
 
-std::size_t AnimatorSystem::animatorCount() const {
-    return static_cast<std::size_t>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
+void AnimatorSystem::compact() {
+    if (!hasHoles_) return;
+    std::erase(animators_, nullptr);
+    for (std::size_t i = 0; i < animators_.size(); ++i) animators_[i]->systemIndex_ = static_cast<std::ptrdiff_t>(i);
+    hasHoles_ = false;
 }
 
 void AnimatorSystem::frameUpdate() {
+    compact();
     const Time& time = Engine::current().time();
-    ticking_ = true;
+    const bool crowd = live_ > kCrowdSize;
+    ++frame_;
     // Animators enabled during this pass start next frame.
     const std::size_t count = animators_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Animator* a = animators_[i]) a->advance(a->realTime() ? time.unscaledDeltaTime() : time.deltaTime());
-    ticking_ = false;
-    std::erase(animators_, nullptr);
+        if (Animator* a = animators_[i])
+            a->advance(a->realTime() ? time.unscaledDeltaTime() : time.deltaTime(), !crowd || (frame_ + i) % 2 == 0);
+    compact();
 }
 
 }  // namespace engine

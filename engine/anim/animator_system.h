@@ -3,6 +3,7 @@
 // engine's frameUpdate phase, on game time or real time as each asks. See
 // anim.h for the module's rules.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -13,6 +14,12 @@ class Animator;
 
 class AnimatorSystem final : public Module {
 public:
+    // With more live animators than this, each is posed every other frame
+    // (half of them in each): a crowd's limbs move at half the frame rate,
+    // which nobody tells apart among hundreds of soldiers, while clip time,
+    // transitions and events still advance every frame.
+    static constexpr std::size_t kCrowdSize = 256;
+
     AnimatorSystem() = default;
     AnimatorSystem(const AnimatorSystem&) = delete;
     AnimatorSystem& operator=(const AnimatorSystem&) = delete;
@@ -21,17 +28,22 @@ public:
     static AnimatorSystem* current();
 
     void frameUpdate() override;
-    std::size_t animatorCount() const;
+    std::size_t animatorCount() const { return live_; }
 
 private:
     friend class Animator;
+    // Both in constant time: an animator knows its slot.
     void add(Animator* animator);
     void remove(Animator* animator);
+    void compact();
 
-    // Live animators, kept by their enable/disable hooks; a slot freed while
-    // ticking is nulled and compacted afterwards.
+    // Live animators in the order they were enabled, kept by their
+    // enable/disable hooks; a slot freed is nulled and the list compacted
+    // once per frame, so a mass death costs one pass.
     std::vector<Animator*> animators_;
-    bool ticking_ = false;
+    std::size_t live_ = 0;
+    bool hasHoles_ = false;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine

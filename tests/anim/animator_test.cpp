@@ -3,6 +3,8 @@
 // content faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -300,6 +302,37 @@ TEST_F(AnimatorTest, ReEnablingRestartsAndInstancesAnimateTheirOwnChildren) {
     a->object().setActive(true);
     EXPECT_TRUE(a->isInState("Idle"));
     EXPECT_FALSE(a->getBool(Animator::paramId("IsMoving")));
+}
+
+TEST_F(AnimatorTest, ACrowdIsPosedEveryOtherFrameWhileItsClocksRunEveryFrame) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->layers = {
+        {"Base",
+         1,
+         "",
+         {{"Walk", clipOf("Body", AnimatedProperty::PositionX, AnimationCurve::linear(0, 0, 10, 10), true, 10), 1}},
+         {}}};
+    std::vector<Animator*> crowd;
+    for (std::size_t i = 0; i < AnimatorSystem::kCrowdSize + 2; ++i) crowd.push_back(spawn(controller));
+    auto posedAt = [&](float x) {
+        return std::count_if(crowd.begin(), crowd.end(), [x](Animator* a) { return std::abs(bodyX(a) - x) < 1e-4f; });
+    };
+    run(0.05f);
+    EXPECT_EQ(posedAt(0.05f), static_cast<long>(crowd.size() / 2)) << "half the crowd this frame";
+    for (Animator* a : crowd) ASSERT_NEAR(a->normalizedTime(), 0.005f, 1e-6f) << "every clock runs";
+    run(0.05f);
+    EXPECT_EQ(posedAt(0.1f), static_cast<long>(crowd.size() / 2)) << "the other half the next";
+    EXPECT_EQ(posedAt(0.05f), static_cast<long>(crowd.size() / 2));
+
+    // Two leave, one from the middle: no longer a crowd, every animator is
+    // posed every frame, whichever slots they moved to.
+    engine.destroy(&crowd[7]->object());
+    engine.destroy(&crowd.back()->object());
+    crowd.erase(crowd.begin() + 7);
+    crowd.pop_back();
+    EXPECT_EQ(AnimatorSystem::current()->animatorCount(), AnimatorSystem::kCrowdSize);
+    run(0.05f);
+    EXPECT_EQ(posedAt(0.15f), static_cast<long>(crowd.size()));
 }
 
 }  // namespace
