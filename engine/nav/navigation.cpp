@@ -221,6 +221,38 @@ void Navigation::place(NavAgent& agent) {
     if (agent.hasDestination_ && !agent.stopped_ && !agent.arrived_) requestMove(agent);
 }
 
+void Navigation::relocate(NavAgent& agent) {
+    const glm::vec3 position = agent.transform().position();
+    const float ext[3] = {def_.maxAgentRadius * 2.f, kSearchHalfHeight, def_.maxAgentRadius * 2.f};
+    dtPolyRef ref = 0;
+    glm::vec3 onMesh;
+    query_->findNearestPoly(&position.x, ext, crowd_->getFilter(0), &ref, &onMesh.x);
+    if (!ref) {
+        // Off the mesh: out of the crowd, with the message placing gives.
+        unplace(agent);
+        place(agent);
+        return;
+    }
+    agent.seenVersion_ = agent.transform().poseVersion();
+    // What the crowd does for an agent it adds, in the slot the agent has:
+    // taking it out and in again would search the crowd for a free slot.
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    ag->corridor.reset(ref, &onMesh.x);
+    ag->boundary.reset();
+    ag->partial = false;
+    ag->topologyOptTime = 0.f;
+    ag->targetReplanTime = 0.f;
+    ag->nneis = 0;
+    for (int i = 0; i < 3; ++i) {
+        ag->npos[i] = onMesh[i];
+        ag->vel[i] = ag->nvel[i] = ag->dvel[i] = 0.f;
+    }
+    ag->desiredSpeed = 0.f;
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    if (agent.hasDestination_ && !agent.stopped_ && !agent.arrived_) requestMove(agent);
+    else crowd_->resetMoveTarget(agent.crowdIndex_);
+}
+
 void Navigation::unplace(NavAgent& agent) {
     if (agent.crowdIndex_ < 0) return;
     crowd_->removeAgent(agent.crowdIndex_);
@@ -269,8 +301,9 @@ void Navigation::chooseAvoidance() {
 void Navigation::frameUpdate() { updateCrowd(Engine::current().time().deltaTime()); }
 
 void Navigation::updateCrowd(float dt) {
-    // Objects moved by hand since the last frame: their agents jump along.
-    // An object only turned where its agent put it (a unit facing its
+    // Objects moved by hand since the last frame (pushed, put somewhere):
+    // their agents jump along, keeping their places in the crowd. An object
+    // only turned where its agent put it (a unit facing its
     // target) keeps walking.
     for (NavAgent* a : agents_) {
         if (a->transform().poseVersion() == a->seenVersion_) continue;
@@ -279,8 +312,12 @@ void Navigation::updateCrowd(float dt) {
             a->seenVersion_ = a->transform().poseVersion();
             continue;
         }
-        unplace(*a);
-        place(*a);
+        if (a->crowdIndex_ >= 0) {
+            relocate(*a);
+        } else {
+            unplace(*a);
+            place(*a);
+        }
     }
     if (!crowd_ || dt <= 0.f) return;
     chooseAvoidance();

@@ -73,6 +73,8 @@ private:
     void removeAgent(NavAgent& agent);
     void place(NavAgent& agent);
     void unplace(NavAgent& agent);
+    // An agent in the crowd moved to where its object now stands.
+    void relocate(NavAgent& agent);
     void applyRadius(NavAgent& agent);
     void requestMove(NavAgent& agent);
     void halt(NavAgent& agent);

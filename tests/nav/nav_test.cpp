@@ -202,5 +202,23 @@ TEST_F(NavTest, SwitchingOffMovingByHandAndDestroyingAgents) {
     EXPECT_EQ(agent->transform().position(), glm::vec3(50, 0, 0));
 }
 
+TEST_F(NavTest, APushedWalkerWalksOnFromWhereItLands) {
+    makeField(false);
+    nav->buildNavMesh();
+    NavAgent* agent = makeAgent({0, 0, -15});
+    agent->setDestination({0, 0, 15});
+    runSeconds(1.f);
+    const glm::vec3 before = agent->transform().position();
+    ASSERT_GT(before.z, -14.f) << "walking";
+    agent->transform().setPosition(before + glm::vec3(2, 0, -1));  // a blast's push
+    engine.runFrame(1.f / 30.f);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_LT(glm::distance(agent->transform().position(), before + glm::vec3(2, 0, -1)), 0.5f);
+    EXPECT_FALSE(agent->hasArrived());
+    runSeconds(12.f);
+    EXPECT_TRUE(agent->hasArrived()) << "the destination survives the push";
+    EXPECT_LT(glm::distance(agent->transform().position(), glm::vec3(0, 0, 15)), 0.5f);
+}
+
 }  // namespace
 }  // namespace engine
