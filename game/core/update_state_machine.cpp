@@ -6,16 +6,23 @@
 
 namespace game {
 
+const UpdateStateMachine::TickTargets& UpdateStateMachine::Targets() {
+    if (_targets.state != _activeState)
+        _targets = {_activeState, dynamic_cast<IUpdateState*>(_activeState),
+                    dynamic_cast<IFixedUpdateState*>(_activeState), dynamic_cast<ILateUpdateState*>(_activeState)};
+    return _targets;
+}
+
 void UpdateStateMachine::UpdateState() {
-    if (auto* state = dynamic_cast<IUpdateState*>(_activeState)) state->Update();
+    if (IUpdateState* state = Targets().update) state->Update();
 }
 
 void UpdateStateMachine::FixedUpdateState() {
-    if (auto* state = dynamic_cast<IFixedUpdateState*>(_activeState)) state->FixedUpdate();
+    if (IFixedUpdateState* state = Targets().fixedUpdate) state->FixedUpdate();
 }
 
 void UpdateStateMachine::LateUpdateState() {
-    if (auto* state = dynamic_cast<ILateUpdateState*>(_activeState)) state->LateUpdate();
+    if (ILateUpdateState* state = Targets().lateUpdate) state->LateUpdate();
 }
 
 void UpdateStateMachine::Dispose() {
