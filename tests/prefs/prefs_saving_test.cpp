@@ -115,7 +115,9 @@ TEST_F(PrefsSavingTest, FailedWritesAreReportedAndNeverEndTheProgram) {
     EXPECT_NE(errors.find("writing \"MONEY_AMOUNT\" to " + database().string() + " failed"), std::string::npos)
         << errors;
     EXPECT_NE(errors.find("the stored value is unchanged"), std::string::npos) << errors;
-    EXPECT_EQ(store.getInt("MONEY_AMOUNT"), 10);
+    EXPECT_EQ(rawValue("MONEY_AMOUNT"), "integer|10");
+    EXPECT_EQ(store.getInt("MONEY_AMOUNT"), 20) << "the game reads back what it wrote";
+    EXPECT_EQ(store.getString("BOARD"), "text");
 }
 
 // A store changed behind the game's back: one key can no longer be written.
@@ -138,19 +140,32 @@ TEST_F(PrefsSavingTest, OneFailedWriteFailsItsTransactionAndSavingResumesOnceAWr
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("writing \"UNITS_BOUGHT_AMOUNT\""), std::string::npos) << errors;
     EXPECT_NE(errors.find("nothing of the transaction it belongs to is saved"), std::string::npos) << errors;
-    EXPECT_EQ(store.getInt("MONEY_AMOUNT"), 10);
-    EXPECT_FALSE(store.hasKey("BOARD"));
+    EXPECT_EQ(rawValue("MONEY_AMOUNT"), "integer|10");
+    EXPECT_EQ(rawValue("BOARD"), "absent");
     EXPECT_TRUE(store.savingFailed());
+    // The committed purchase is what the game goes on from.
+    EXPECT_EQ(store.getInt("MONEY_AMOUNT"), 5);
+    EXPECT_EQ(store.getInt("UNITS_BOUGHT_AMOUNT"), 1);
+    EXPECT_EQ(store.getString("BOARD"), "with the new squad");
 
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(store.setInt("UNITS_BOUGHT_AMOUNT", 1));
+    EXPECT_FALSE(store.setInt("MONEY_AMOUNT", 4));  // the purchase still cannot be saved with it
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(events.stopped, 1);  // once per streak
-    EXPECT_TRUE(store.setInt("MONEY_AMOUNT", 5));
+    EXPECT_EQ(rawValue("MONEY_AMOUNT"), "integer|10");
+    rawExec("DROP TRIGGER refuse");
+    EXPECT_TRUE(store.setInt("MONEY_AMOUNT", 3));
     EXPECT_FALSE(store.savingFailed());
     EXPECT_EQ(events.resumed, 1);
+    // The first save that works holds everything written since saving stopped.
+    EXPECT_EQ(rawValue("MONEY_AMOUNT"), "integer|3");
+    EXPECT_EQ(rawValue("UNITS_BOUGHT_AMOUNT"), "integer|1");
+    EXPECT_EQ(rawValue("BOARD"), "text|'with the new squad'");
+    rawExec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'LAST_LEVEL' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(store.setInt("UNITS_BOUGHT_AMOUNT", 1));
+    EXPECT_FALSE(store.setInt("LAST_LEVEL", 2));
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(events.stopped, 2);
     EXPECT_NE(std::string(PrefsStore::kSavingFailedMessage).find("cannot be saved"), std::string::npos);
@@ -187,11 +202,13 @@ TEST_F(PrefsSavingTest, AFullDiskFailsTheWriteAndSavingResumesWhenThereIsRoomAga
     EXPECT_EQ(events.stopped, 1);
     EXPECT_NE(errors.find("writing \"BOARD\""), std::string::npos) << errors;
     EXPECT_NE(errors.find("saving a transaction failed"), std::string::npos) << errors;
-    EXPECT_EQ(store.getString("BOARD"), "small");
-    EXPECT_FALSE(store.hasKey("MONEY_AMOUNT"));
+    EXPECT_EQ(rawValue("BOARD"), "text|'small'");
+    EXPECT_EQ(rawValue("MONEY_AMOUNT"), "absent");
+    EXPECT_EQ(store.getInt("MONEY_AMOUNT"), 7);
     EXPECT_TRUE(store.setString("BOARD", large));
     EXPECT_EQ(events.resumed, 1);
     EXPECT_EQ(store.getString("BOARD").size(), large.size());
+    EXPECT_EQ(rawValue("MONEY_AMOUNT"), "integer|7") << "saved with the first write that worked";
 }
 
 TEST_F(PrefsSavingTest, ReadsThatFailReturnTheDefault) {

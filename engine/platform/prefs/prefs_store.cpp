@@ -9,9 +9,11 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/prefs/journal_check.h"
 #include "engine/platform/prefs/store_files.h"
@@ -114,6 +116,24 @@ struct PrefsStore::Impl {
     int depth = 0;                                    // open transactions
     bool failed = false;                              // a write of the open transaction failed: it can only roll back
     std::set<std::string, std::less<>> reportedKeys;  // unusable values already reported
+
+    // What the game wrote under a key.
+    struct Written {
+        enum class Kind { Number, Text, Removed } kind = Kind::Removed;
+        std::int32_t number = 0;
+        std::string text;
+    };
+    using Writes = std::map<std::string, Written, std::less<>>;
+    // The writes of each open transaction, outermost first, and the writes
+    // that could not be saved. Reads see both before the file, so the game
+    // never reads back an older value than it wrote; the unsaved writes go
+    // into the next transaction that begins, and are forgotten once one is
+    // committed.
+    std::vector<Writes> levels;
+    Writes unsaved;
+    // False while an unusable value is set aside: that move is made again at
+    // the next read rather than replayed later without its copy.
+    bool recording = true;
 
     explicit Impl(PrefsStore& store) : owner(store) {}
     ~Impl() {
@@ -224,30 +244,75 @@ struct PrefsStore::Impl {
             std::cerr << "error: " << file.string() << ": rolling back failed: " << error << '\n';
     }
 
-    // One write of `key`, bound as ?1 (`bindRest` binds the rest): part of
-    // the open transaction, or a transaction of its own.
-    template <class BindRest>
-    bool write(SQLite::Statement& statement, std::string_view key, BindRest&& bindRest) {
-        if (failed) return false;  // the transaction it belongs to can only roll back
+    // One write of `key` (`run` makes it, returning the error or ""): part
+    // of the open transaction, or a transaction of its own. `value` is what
+    // it leaves under the key, for reads and for a later save when this one
+    // fails; null for a write that only copies.
+    template <class Run>
+    bool write(std::string_view key, const Written* value, Run&& run) {
         const bool alone = depth == 0;
+        if (!alone && value && recording) levels.back()[std::string(key)] = *value;
+        if (failed) return false;  // the transaction it belongs to can only roll back
         std::string error = alone ? control("BEGIN IMMEDIATE") : "";
-        if (error.empty())
-            error = execute(statement, [&](SQLite::Statement& st) {
-                st.bind(1, std::string(key));
-                bindRest(st);
-            });
+        if (alone && error.empty()) error = saveUnsaved();
+        if (error.empty()) error = run();
         if (alone && error.empty()) error = commitOutermost();
         if (error.empty()) {
-            if (alone) owner.noteSaved();
+            if (alone) {
+                unsaved.clear();
+                owner.noteSaved();
+            }
             return true;
         }
         std::cerr << "error: writing \"" << key << "\" to " << file.string() << " failed: " << error
-                  << (alone ? "; the stored value is unchanged\n"
-                            : "; nothing of the transaction it belongs to is saved\n");
-        if (alone) rollbackOutermost();
-        else failed = true;
+                  << (alone ? "; the stored value is unchanged until a later save works\n"
+                            : "; nothing of the transaction it belongs to is saved until a later save works\n");
+        if (alone) {
+            rollbackOutermost();
+            if (value && recording) unsaved[std::string(key)] = *value;
+        } else {
+            failed = true;
+        }
         owner.noteFailed();
         return false;
+    }
+
+    // Puts `value` under `key` in the file; the error or "".
+    std::string apply(const std::string& key, const Written& value) {
+        if (value.kind == Written::Kind::Removed)
+            return execute(*remove, [&key](SQLite::Statement& st) { st.bind(1, key); });
+        return execute(*upsert, [&key, &value](SQLite::Statement& st) {
+            st.bind(1, key);
+            if (value.kind == Written::Kind::Number) st.bind(2, value.number);
+            else st.bind(2, value.text);
+        });
+    }
+
+    bool write(std::string_view key, const Written& value) {
+        return write(key, &value, [&] { return apply(std::string(key), value); });
+    }
+
+    // Writes what earlier saves could not, at the start of a transaction; the error or "".
+    std::string saveUnsaved() {
+        for (const auto& [key, value] : unsaved)
+            if (std::string error = apply(key, value); !error.empty())
+                return "saving \"" + key + "\" from an earlier save failed: " + error;
+        return {};
+    }
+
+    // Adds `later` to `earlier`; where both wrote a key, the later value stays.
+    static void laterOver(Writes& earlier, Writes later) {
+        later.merge(earlier);
+        earlier = std::move(later);
+    }
+
+    // The value a read returns before looking in the file, when the game
+    // wrote one that is not (or not yet) saved.
+    const Written* written(std::string_view key) const {
+        for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+            if (const auto found = level->find(key); found != level->end()) return &found->second;
+        if (const auto found = unsaved.find(key); found != unsaved.end()) return &found->second;
+        return nullptr;
     }
 
     std::optional<StoredValue> readStored(std::string_view key) {
@@ -271,9 +336,11 @@ struct PrefsStore::Impl {
     void setAside(std::string_view key, const std::string& problem, const std::string& fallbackText) {
         std::optional<std::string> kept;
         {
+            recording = false;
             Transaction move = owner.transaction();
             kept = owner.keepCorruptCopy(key);
             if (!(kept && owner.deleteKey(key) && move.commit())) kept.reset();
+            recording = true;
         }
         if (!reportedKeys.insert(std::string(key)).second) return;
         std::cerr << "warning: " << file.string() << ": \"" << key << "\" holds " << problem << "; "
@@ -375,8 +442,10 @@ bool PrefsStore::Transaction::commit() {
 PrefsStore::Transaction PrefsStore::transaction() {
     Impl& s = *impl_;
     const int depth = ++s.depth;
+    s.levels.emplace_back();
     if (!s.failed) {
-        const std::string error = s.control(depth == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + Impl::savepoint(depth));
+        std::string error = s.control(depth == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + Impl::savepoint(depth));
+        if (depth == 1 && error.empty()) error = s.saveUnsaved();
         if (!error.empty()) {
             std::cerr << "error: " << s.file.string() << ": cannot begin a transaction: " << error
                       << "; nothing of it will be saved\n";
@@ -392,7 +461,11 @@ bool PrefsStore::Transaction::end(bool keep) {
     Impl& s = *store.impl_;
     assert(depth_ == s.depth && "transactions end innermost first");
     --s.depth;
+    Impl::Writes writes = std::move(s.levels.back());
+    s.levels.pop_back();
     if (depth_ > 1) {
+        // Kept writes become the outer transaction's, to be saved or deferred with it.
+        if (keep) Impl::laterOver(s.levels.back(), std::move(writes));
         if (s.failed) return false;
         const std::string name = Impl::savepoint(depth_);
         const std::string error =
@@ -404,27 +477,40 @@ bool PrefsStore::Transaction::end(bool keep) {
         store.noteFailed();
         return false;
     }
+    // A committed transaction that cannot be saved now is saved with the next one that can.
+    const auto deferWrites = [&] { Impl::laterOver(s.unsaved, std::move(writes)); };
     if (!keep || std::exchange(s.failed, false)) {
         s.rollbackOutermost();
+        if (keep) deferWrites();
         return false;
     }
     if (const std::string error = s.commitOutermost(); !error.empty()) {
         std::cerr << "error: " << s.file.string() << ": saving a transaction failed: " << error
-                  << "; nothing of it is saved\n";
+                  << "; nothing of it is saved until a later save works\n";
         s.rollbackOutermost();
+        deferWrites();
         store.noteFailed();
         return false;
     }
+    s.unsaved.clear();
     store.noteSaved();
     return true;
 }
 
 // ---- reads ----
 
-bool PrefsStore::hasKey(std::string_view key) { return impl_->readStored(key).has_value(); }
+bool PrefsStore::hasKey(std::string_view key) {
+    if (const auto* written = impl_->written(key)) return written->kind != Impl::Written::Kind::Removed;
+    return impl_->readStored(key).has_value();
+}
 
 std::int32_t PrefsStore::getInt(std::string_view key, const IntRule& rule) {
     assert(rule.min <= rule.max && "IntRule with min above max");
+    if (const auto* written = impl_->written(key)) {
+        const bool usable =
+            written->kind == Impl::Written::Kind::Number && written->number >= rule.min && written->number <= rule.max;
+        return usable ? written->number : rule.fallback;
+    }
     const std::optional<StoredValue> value = impl_->readStored(key);
     if (!value) return rule.fallback;
     const std::string fallbackText = std::to_string(rule.fallback);
@@ -451,6 +537,9 @@ std::int32_t PrefsStore::getInt(std::string_view key, const IntRule& rule) {
 }
 
 std::string PrefsStore::getString(std::string_view key, std::string_view fallback) {
+    if (const auto* written = impl_->written(key)) {
+        return written->kind == Impl::Written::Kind::Text ? written->text : std::string(fallback);
+    }
     std::optional<StoredValue> value = impl_->readStored(key);
     if (!value) return std::string(fallback);
     if (value->type == SQLITE_TEXT) return std::move(value->bytes);
@@ -462,19 +551,19 @@ std::string PrefsStore::getString(std::string_view key, std::string_view fallbac
 // ---- writes ----
 
 bool PrefsStore::setInt(std::string_view key, std::int32_t value) {
-    return impl_->write(*impl_->upsert, key, [value](SQLite::Statement& s) { s.bind(2, value); });
+    return impl_->write(key, {.kind = Impl::Written::Kind::Number, .number = value, .text = {}});
 }
 
 bool PrefsStore::setString(std::string_view key, std::string_view value) {
-    return impl_->write(*impl_->upsert, key, [value](SQLite::Statement& s) { s.bind(2, std::string(value)); });
+    return impl_->write(key, {.kind = Impl::Written::Kind::Text, .text = std::string(value)});
 }
 
 bool PrefsStore::deleteKey(std::string_view key) {
-    return impl_->write(*impl_->remove, key, [](SQLite::Statement&) {});
+    return impl_->write(key, {.kind = Impl::Written::Kind::Removed, .number = 0, .text = {}});
 }
 
 std::optional<std::string> PrefsStore::keepCorruptCopy(std::string_view key) {
-    if (!hasKey(key)) return std::nullopt;
+    if (!impl_->readStored(key)) return std::nullopt;
     const std::string base = std::string(key) + ".corrupt";
     for (int n = 1;; ++n) {
         const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
@@ -483,7 +572,12 @@ std::optional<std::string> PrefsStore::keepCorruptCopy(std::string_view key) {
             case Impl::Slot::Taken: continue;
             case Impl::Slot::Unreadable: return std::nullopt;
             case Impl::Slot::Free:
-                if (!impl_->write(*impl_->copyValue, key, [&target](SQLite::Statement& s) { s.bind(2, target); }))
+                if (!impl_->write(key, nullptr, [&] {
+                        return Impl::execute(*impl_->copyValue, [&](SQLite::Statement& s) {
+                            s.bind(1, std::string(key));
+                            s.bind(2, target);
+                        });
+                    }))
                     return std::nullopt;
                 return target;
         }

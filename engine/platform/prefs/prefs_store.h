@@ -33,7 +33,11 @@
 // Failures: once open, the store never throws. A write that fails (disk
 // full, read-only file, a foreign table shape) prints an error naming the
 // file and the key, leaves the stored value unchanged and returns false; in a
-// transaction it fails the whole transaction. savingFailed() then holds until
+// transaction it fails the whole transaction. What the failed write or the
+// failed committed transaction wrote is not forgotten: reads return it, and
+// the next transaction (or write of its own) saves it first, so the first
+// save that works again holds the whole state. A transaction left without
+// commit() is forgotten whether it failed or not. savingFailed() then holds until
 // a write or commit succeeds again; savingStopped is raised once when saving
 // starts failing and savingResumed once when it works again. The game tells
 // the player once per streak, in these words (kSavingFailedMessage):

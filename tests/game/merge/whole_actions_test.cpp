@@ -116,6 +116,35 @@ INSTANTIATE_TEST_SUITE_P(BoardActions, WholeActionTest,
            (std::get<1>(info.param) ? "WithAWriteRefused" : "Saved");
 });
 
+// A purchase made while saving fails is not forgotten: the next price counts
+// it, and the first save that works holds it with everything after it.
+TEST_F(WholeActionsTest, APurchaseMadeWhileSavingFailsIsSavedWholeOnceSavingWorks) {
+    Merger& field = BuildField(8, 4, {0, 1, 2, 3});
+    InitField(field);
+    money->AddMoney(1000);
+    RefuseWritesOf(PrefsContainer::UNITS_BOUGHT_AMOUNT);
+    ::testing::internal::CaptureStderr();
+    field.TryBuyNewUnit();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(engine::prefs().savingFailed());
+    EXPECT_EQ(money->CurrentMoney(), 900);
+    EXPECT_EQ(prices->GetNextUnitCost(), 200) << "the unsaved purchase still counts";
+
+    {
+        SQLite::Database db(Database(), SQLite::OPEN_READWRITE);
+        db.exec("DROP TRIGGER refuse_INSERT; DROP TRIGGER refuse_UPDATE");
+    }
+    field.TryBuyNewUnit();
+    EXPECT_FALSE(engine::prefs().savingFailed());
+    const auto saved = SavedState();
+    EXPECT_EQ(saved.at(PrefsContainer::MONEY_AMOUNT), "700");
+    EXPECT_EQ(saved.at(PrefsContainer::UNITS_BOUGHT_AMOUNT), "2");
+    const std::string board = saved.at(PrefsContainer::CELLS_CONFIGURATION_DATA);
+    int squads = 0;
+    for (std::size_t at = 0; (at = board.find("\"IsHaveUnit\":true", at)) != std::string::npos; ++at) ++squads;
+    EXPECT_EQ(squads, 4) << board;
+}
+
 TEST_F(WholeActionsTest, PurchaseCountersAtTheirLimitsNeitherWrapNorMakePurchasesFree) {
     const std::int32_t largest = std::numeric_limits<std::int32_t>::max();
     Merger& field = BuildField(8, 4, {0, 1, 2, 3});

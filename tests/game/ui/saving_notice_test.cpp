@@ -17,12 +17,15 @@ namespace {
 
 class SavingNoticeTest : public ::testing::Test {
 protected:
-    // From now on the database refuses every new key named "REFUSED".
-    void RefuseWrites() const {
+    // From now on the database refuses every new key named `key`, until AllowWrites.
+    void RefuseWrites(const std::string& key) const {
         SQLite::Database db(prefs_.dir() / "prefs.db", SQLite::OPEN_READWRITE);
-        db.exec(
-            "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'REFUSED' "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        db.exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = '" + key +
+                "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    void AllowWrites() const {
+        SQLite::Database db(prefs_.dir() / "prefs.db", SQLite::OPEN_READWRITE);
+        db.exec("DROP TRIGGER refuse");
     }
     // A write that fails or works, its error kept off the test's output.
     static void Write(const char* key) {
@@ -45,14 +48,18 @@ TEST_F(SavingNoticeTest, AppearsOncePerStreakOfFailedWritesAndGoesWhenSavingResu
     std::replace(words.begin(), words.end(), '\n', ' ');
     EXPECT_EQ(words, engine::PrefsStore::kSavingFailedMessage);
 
-    RefuseWrites();
+    RefuseWrites("REFUSED");
     Write("REFUSED");
     EXPECT_TRUE(notice.IsShown());
     Write("REFUSED");
     EXPECT_EQ(notice.TimesShown(), 1) << "one streak, one notice";
     Write("MONEY_AMOUNT");
+    EXPECT_TRUE(notice.IsShown()) << "the refused write is still to be saved with the next";
+    AllowWrites();
+    Write("MONEY_AMOUNT");
     EXPECT_FALSE(notice.IsShown()) << "saving works again";
-    Write("REFUSED");
+    RefuseWrites("REFUSED_AGAIN");
+    Write("REFUSED_AGAIN");
     EXPECT_TRUE(notice.IsShown());
     EXPECT_EQ(notice.TimesShown(), 2);
 
