@@ -17,6 +17,7 @@
 #include "game/core/i_coroutine_system.h"
 #include "game/progress/cost_grades_calculation_system.h"
 #include "game/progress/levels_loading_system.h"
+#include "game/progress/money_system.h"
 #include "game/progress/prefs_container.h"
 #include "game/types/i_battle_ui.h"
 
@@ -169,11 +170,24 @@ void BattleControllerSystem::TurnOnPlayerVictory() {
     // Taken before the passed levels are counted.
     const int reward = _costGradesCalculationSystem ? _costGradesCalculationSystem->GetMoneyForCurrentLevel() : 0;
     if (IBattleUI* ui = UI()) ui->SetWinMoneyFillingAmount(reward);
+    {
+        engine::PrefsStore& prefs = engine::prefs();
+        // The level counted, the next one and the reward kept for the panel,
+        // all or none: a crash in between must not skip a level uncounted
+        // nor lose its reward.
+        auto transaction = prefs.transaction();
+        prefs.setInt(PrefsContainer::LEVELS_PASSED_AMOUNT, prefs.getInt(PrefsContainer::LEVELS_PASSED_AMOUNT) + 1);
+        prefs.setInt(PrefsContainer::LAST_LEVEL, _levelsLoadingSystem->GetNextLevelID());
+        MoneySystem::KeepLevelReward(reward);
+        transaction.commit();
+    }
     _coroutineSystem->StartCoroutine(TurningOnWinPanel());
 }
 
 void BattleControllerSystem::TurnOnPlayerFail() {
-    if (IBattleUI* ui = UI()) ui->SetLoseMoneyFillingAmount(CalculateMoneyOnLevelEnd());
+    const int reward = CalculateMoneyOnLevelEnd();
+    if (IBattleUI* ui = UI()) ui->SetLoseMoneyFillingAmount(reward);
+    MoneySystem::KeepLevelReward(reward);
     _coroutineSystem->StartCoroutine(TurningOnFailPanel());
 }
 
@@ -182,14 +196,6 @@ void BattleControllerSystem::TurnOnPlayerFail() {
 engine::Routine BattleControllerSystem::TurningOnWinPanel() {
     if (IBattleUI* ui = UI()) ui->EnablePanel(UIPanelType::None);
     ForceAllPlayerUnitsToState<PlayerUnitVictoryState>();
-    {
-        engine::PrefsStore& prefs = engine::prefs();
-        // Both or neither: a crash in between must not skip a level uncounted.
-        auto transaction = prefs.transaction();
-        prefs.setInt(PrefsContainer::LEVELS_PASSED_AMOUNT, prefs.getInt(PrefsContainer::LEVELS_PASSED_AMOUNT) + 1);
-        prefs.setInt(PrefsContainer::LAST_LEVEL, _levelsLoadingSystem->GetNextLevelID());
-        transaction.commit();
-    }
     if (_gameStateMachine.EnterWinState) _gameStateMachine.EnterWinState();
     co_await engine::wait::seconds(RESULT_PANEL_DELAY);
     if (CameraMovement* camera = _cameraMovement.get()) camera->PlayConfettiParticle();

@@ -8,7 +8,10 @@
 
 namespace game {
 
-MoneySystem::MoneySystem() : _currentMoney(PrefsContainer::GetInt(PrefsContainer::MONEY_AMOUNT)) {}
+MoneySystem::MoneySystem() : _currentMoney(PrefsContainer::GetInt(PrefsContainer::MONEY_AMOUNT)) {
+    if (const int unpaid = PrefsContainer::GetInt(PrefsContainer::LEVEL_REWARD_TO_PAY); unpaid > 0)
+        PayLevelReward(unpaid);
+}
 
 void MoneySystem::AddMoney(int value) { SetMoney(static_cast<long long>(_currentMoney) + value); }
 
@@ -16,6 +19,18 @@ bool MoneySystem::TryRemoveMoney(int value) {
     if (_currentMoney < value) return false;
     SetMoney(static_cast<long long>(_currentMoney) - value);
     return true;
+}
+
+void MoneySystem::KeepLevelReward(int amount) {
+    if (amount > 0) engine::prefs().setInt(PrefsContainer::LEVEL_REWARD_TO_PAY, amount);
+}
+
+void MoneySystem::PayLevelReward(int amount) {
+    auto payment = engine::prefs().transaction();
+    AddMoney(amount);
+    if (engine::prefs().hasKey(PrefsContainer::LEVEL_REWARD_TO_PAY))
+        engine::prefs().deleteKey(PrefsContainer::LEVEL_REWARD_TO_PAY);
+    payment.commit();
 }
 
 void MoneySystem::SetMoney(long long value) {

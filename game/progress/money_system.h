@@ -19,6 +19,14 @@ public:
     // changes nothing, raises nothing and writes nothing.
     bool TryRemoveMoney(int value);
 
+    // A level's reward is stored with the level's result when the battle
+    // ends and paid when the result panel shows, each in one transaction, so
+    // a run stopped in between neither loses nor doubles it: a reward still
+    // kept at start-up is paid then.
+    static void KeepLevelReward(int amount);
+    // Adds `amount` and forgets the kept reward, saved whole or not at all.
+    void PayLevelReward(int amount);
+
 private:
     void SetMoney(long long value);
 

@@ -14,7 +14,8 @@ engine::IntRule PrefsContainer::IntRuleFor(std::string_view key) {
     // A switch is on when absent or 1 and off for any other number.
     if (key == IS_USE_VIBRO || key == IS_USE_AUDIO) return {1, std::numeric_limits<std::int32_t>::min(), LARGEST};
     if (key.starts_with(IS_UNIT_SHOWED_AS_NEW) || key.ends_with(IS_TUTORIAL_PASSED)) return {0, 0, 1};
-    if (key == MONEY_AMOUNT || key == UNITS_BOUGHT_AMOUNT || key == CELLS_BOUGHT_AMOUNT || key == LEVELS_PASSED_AMOUNT)
+    if (key == MONEY_AMOUNT || key == UNITS_BOUGHT_AMOUNT || key == CELLS_BOUGHT_AMOUNT ||
+        key == LEVELS_PASSED_AMOUNT || key == LEVEL_REWARD_TO_PAY)
         return {0, 0, LARGEST};
     // The level index is checked against the build by the level loading.
     return {};

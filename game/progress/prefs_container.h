@@ -16,6 +16,8 @@ struct PrefsContainer {
     static inline const std::string CELLS_BOUGHT_AMOUNT = "CELLS_BOUGHT_AMOUNT";
     static inline const std::string LEVELS_PASSED_AMOUNT = "LEVELS_PASSED_AMOUNT";
     static inline const std::string LAST_LEVEL = "LAST_LEVEL";
+    // The reward of a level that has ended, until the result panel pays it.
+    static inline const std::string LEVEL_REWARD_TO_PAY = "LEVEL_REWARD_TO_PAY";
     static inline const std::string IS_UNIT_SHOWED_AS_NEW = "IS_UNIT_SHOWED_AS_NEW";
     static inline const std::string BOUGHT_UNITS_REGIT = "BOUGHT_UNITS_REGIT";
     static inline const std::string CELLS_CONFIGURATION_DATA = "CELLS_CONFIGURATION_DATA";

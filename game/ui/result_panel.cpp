@@ -66,7 +66,7 @@ void ResultPanel::Enable() {
     if (MoneyTextMetaPanel* money = _moneyPanel.get()) money->SetText(currentMoney, false);
     if (EndgameMoneyFiller* filler = _moneyFiller.get()) filler->SetDefaultValue(currentMoney);
     // The reward is credited in full here; the count that follows only shows it.
-    if (_moneySystem) _moneySystem->AddMoney(_moneyAmountToFill);
+    if (_moneySystem) _moneySystem->PayLevelReward(_moneyAmountToFill);
 
     if (engine::RectTransform* decoration = _decoration.get()) {
         _defaultDecorationScale = decoration->scale;

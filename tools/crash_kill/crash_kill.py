@@ -4,9 +4,11 @@ checks that nothing a player owns is lost or half saved.
 
     tools/crash_kill/crash_kill.py --game build/release/apps/ironmarch/ironmarch --kills 1000 --seed 1 --jobs 2
 
-One headless play script (money with the 1 key, squad and cell purchases, a
-merge, a sale and a battle) runs on a copy of a store made by
-a first start. A reference run of the same script (the game is deterministic
+One headless play script runs on a copy of a store made by a first start:
+money with the 1 key, squad and cell purchases, a merge and a sale on level
+1; level 1 and level 2 won, each result panel paying its reward and its
+button pressed; on level 3 two squads sold and the battle lost with the one
+left, its share of the reward paid and the level restarted. A reference run of the same script (the game is deterministic
 on its fixed step and seed) records every commit: a reader holds the store's
 first snapshot open, so no commit is folded into prefs.db and the write-ahead
 log keeps them all; the state after commit k is prefs.db with the log cut
@@ -14,8 +16,10 @@ after commit k's frame.
 
 Each commit of the reference must complete one whole player action (a money
 grant, a purchase with its counter, register and board, a cell purchase, a
-merge, a move, a sale with its refund, a level's result); a commit that saves
-only part of one is counted as a half-saved action.
+merge, a move, a sale with its refund, a won level with its reward kept for
+the result panel, a lost level's share of the reward kept, the result panel's
+payment of the kept reward); a commit that saves only part of one is counted
+as a half-saved action.
 
 Each kill run is killed at a seeded random moment, half of them right after
 the write-ahead log grows (a commit just landed). Then:
@@ -52,7 +56,14 @@ at 8.0 drag-cell-destroy 3 0.3
 at 8.8 press-button BuyUnitButton
 at 10.6 press-button CloseButton
 at 10.9 press-button BattleButton
-at 90 quit
+at 66 press-button Button
+at 72.5 press-button BattleButton
+at 156 press-button Button
+at 160 drag-cell-destroy 2 0.3
+at 161 drag-cell-destroy 3 0.3
+at 162.5 press-button BattleButton
+at 246 press-button Button
+at 250 quit
 """
 
 WAL_HEADER = 32
@@ -178,13 +189,19 @@ def classify(before, after):
     if rest == {"MONEY_AMOUNT", board}:
         sold = len(squads(a[board])) - len(squads(b[board])) == 1
         return "sale" if sold and money(b) > money(a) else None
-    if not flags and rest and all(k in LEVEL_KEYS for k in rest):
-        return "level result"
+    reward = "LEVEL_REWARD_TO_PAY"
+    if rest == {"LEVELS_PASSED_AMOUNT", "LAST_LEVEL", reward}:
+        # A win: the level counted, the next level and the reward kept for the panel.
+        whole = count(b, "LEVELS_PASSED_AMOUNT") == count(a, "LEVELS_PASSED_AMOUNT") + 1 and count(b, reward) > 0
+        return "won level" if whole else None
+    if rest == {reward}:
+        # A defeat that destroyed something: its share of the reward kept for the panel.
+        return "lost level" if reward not in a and count(b, reward) > 0 else None
+    if rest == {"MONEY_AMOUNT", reward}:
+        # The result panel pays the kept reward and forgets it.
+        whole = reward not in b and money(b) - money(a) == count(a, reward)
+        return "reward paid" if whole else None
     return None
-
-
-LEVEL_KEYS = {"MONEY_AMOUNT", "LEVELS_PASSED_AMOUNT", "LAST_LEVEL", "RELOAD_SCENE_NAME", "IS_FROM_PRELOADER",
-              "DONT_SET_THIS_LEVEL", "CELLS_CONFIGURATION_DATA", "BOUGHT_UNITS_REGIT"}
 
 
 # ---- one kill --------------------------------------------------------------------

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/navigation.h"
 #include "engine/platform/prefs/prefs_store.h"
 #include "game/battle/enemy_zone.h"
 #include "game/battle/i_enemy_building.h"
 #include "game/progress/cost_grades_calculation_system.h"
+#include "game/progress/money_system.h"
 #include "game/progress/prefs_container.h"
 #include "tests/game/battle/battle_fixture.h"
 
@@ -192,6 +194,30 @@ TEST_F(BattleControllerTest, ADefeatWritesNothingAndTheSurvivorsCelebrate) {
     EXPECT_EQ(ui.loseAmounts, std::vector<int>{0}) << "no level reward known, nothing to pay";
 }
 
+// The level counted, the next level and the reward are one save when the
+// battle ends: a run stopped before the result panel pays is paid at its
+// next start, once.
+TEST_F(BattleControllerTest, AWonLevelIsSavedWithItsRewardWhichTheNextStartPaysOnceWhenThePanelDidNot) {
+    CostGradesCalculationSystem prices;
+    engine::prefs().setInt(PrefsContainer::MONEY_AMOUNT, 500);
+    DefaultUnit* enemy = AddUnit(TeamIndex::Enemy, {0.f, 0.f, 30.f}, RangedConfig());
+    DefaultUnit* player = AddUnit(TeamIndex::Player, {0.f, 0.f, 0.f}, RangedConfig());
+    engine::Navigation::current()->buildNavMesh();
+    battle.Init(nullptr, &finder, &ui, runner, &factory, nullptr, &prices, nullptr, {}, levels.get());
+    player->Init(&finder, runner, &factory, &battle, &ui, nullptr, false, UnitType::Soldier, 0, nullptr, 1);
+    StartBattle({player});
+    enemy->GetDamage(100.f, {}, false);
+    ASSERT_EQ(ui.winAmounts.size(), 1u);
+    const int reward = ui.winAmounts[0];
+    EXPECT_GE(reward, 185);
+    EXPECT_EQ(engine::prefs().getInt(PrefsContainer::LEVELS_PASSED_AMOUNT), 1);
+    EXPECT_EQ(engine::prefs().getInt(PrefsContainer::LEVEL_REWARD_TO_PAY), reward);
+
+    EXPECT_EQ(MoneySystem().CurrentMoney(), 500 + reward);
+    EXPECT_EQ(MoneySystem().CurrentMoney(), 500 + reward) << "paid once";
+    EXPECT_FALSE(engine::prefs().hasKey(PrefsContainer::LEVEL_REWARD_TO_PAY));
+}
+
 struct RewardCase {
     int totalHealth;
     int dealt;
@@ -212,8 +238,11 @@ TEST_F(BattleControllerTest, ALostBattlePaysTheShareOfTheEnemyHealthDestroyed) {
         battle.DetectDamageOnEmemy(c.dealt);
         battle.StartBattle({player});
         ui.loseAmounts.clear();
+        engine::prefs().deleteKey(PrefsContainer::LEVEL_REWARD_TO_PAY);
         battle.RemoveUnit(player, TeamIndex::Player);
         ASSERT_EQ(ui.loseAmounts.size(), 1u);
+        EXPECT_EQ(engine::prefs().getInt(PrefsContainer::LEVEL_REWARD_TO_PAY), ui.loseAmounts[0])
+            << "kept for the panel with the battle's end";
         EXPECT_GE(ui.loseAmounts[0], c.minimum);
         EXPECT_LE(ui.loseAmounts[0], c.maximum);
         engine_.destroy(arena);
