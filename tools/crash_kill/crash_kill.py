@@ -218,7 +218,10 @@ def kill_once(game, base, script, work, index, rng_seed, duration, states, whole
         # Right after the n-th growth of the log: a commit has just landed.
         growths, last, target = 0, 0, rng.randint(1, max(1, len(states) - 1))
         while process.poll() is None:
-            size = os.path.getsize(wal) if os.path.exists(wal) else 0
+            try:
+                size = os.path.getsize(wal)
+            except OSError:  # not there yet, or removed by a run that ended
+                size = 0
             if size > last:
                 growths, last = growths + 1, size
                 if growths >= target:
