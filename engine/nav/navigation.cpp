@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include <DetourAlloc.h>
 #include <DetourCrowd.h>
@@ -102,7 +104,7 @@ dtCrowdAgentParams agentParams(float radius, float height, float speed, float ac
 
 }  // namespace
 
-Navigation::Navigation(const NavigationDef& def) : def_(def) {
+Navigation::Navigation(const NavigationDef& def) : def_(def), crowdCapacity_(def.maxAgents) {
     assert(def.maxAgents > 0 && def.cellSize > 0.f && def.cellHeight > 0.f && "NavigationDef: sizes must be positive");
 }
 
@@ -154,20 +156,44 @@ NavBuildResult Navigation::buildNavMesh() {
         return result;
     }
     query_ = dtAllocNavMeshQuery();
-    crowd_ = dtAllocCrowd();
-    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) || !crowd_ ||
-        // The crowd sizes its neighbour grid by the radius it is given: the
-        // usual agent's keeps the grid's cells small in a dense army.
-        !crowd_->init(def_.maxAgents, def_.agentRadius, mesh_)) {
+    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) || !makeCrowd(crowdCapacity_)) {
         freeMesh();
         std::fprintf(stderr, "buildNavMesh: out of memory for the crowd\n");
         return result;
     }
-    setAvoidanceParams(*crowd_);
     for (NavAgent* a : agents_) place(*a);
     result.built = true;
     result.polygons = data.polygons;
     return result;
+}
+
+bool Navigation::makeCrowd(int capacity) {
+    dtFreeCrowd(crowd_);
+    crowd_ = dtAllocCrowd();
+    // The crowd sizes its neighbour grid by the radius it is given: the
+    // usual agent's keeps the grid's cells small in a dense army.
+    if (!crowd_ || !crowd_->init(capacity, def_.agentRadius, mesh_)) {
+        dtFreeCrowd(crowd_);
+        crowd_ = nullptr;
+        return false;
+    }
+    setAvoidanceParams(*crowd_);
+    crowdCapacity_ = capacity;
+    return true;
+}
+
+bool Navigation::growCrowd() {
+    // A new crowd twice the size, every agent placed in it again where it
+    // stands and sent on to its destination.
+    const int capacity = std::max(2 * crowdCapacity_, static_cast<int>(agents_.size()));
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> old(std::exchange(crowd_, nullptr), dtFreeCrowd);
+    if (!makeCrowd(capacity)) {
+        crowd_ = old.release();
+        return false;
+    }
+    for (NavAgent* a : agents_) a->crowdIndex_ = -1;
+    for (NavAgent* a : agents_) place(*a);
+    return true;
 }
 
 std::optional<glm::vec3> Navigation::nearestPoint(const glm::vec3& point, float reach) const {
@@ -214,8 +240,10 @@ void Navigation::place(NavAgent& agent) {
         agentParams(std::min(agent.radius_, def_.maxAgentRadius), agent.height_, agent.speed_, agent.acceleration_);
     agent.crowdIndex_ = crowd_->addAgent(&onMesh.x, &params);
     if (agent.crowdIndex_ < 0) {
-        std::fprintf(stderr, "NavAgent on '%s': the crowd is full (%d agents)\n", agent.object().path().c_str(),
-                     def_.maxAgents);
+        // Growing places this agent with all the others.
+        if (!growCrowd())
+            std::fprintf(stderr, "NavAgent on '%s': the crowd is full (%d agents) and cannot grow\n",
+                         agent.object().path().c_str(), crowdCapacity_);
         return;
     }
     if (agent.hasDestination_ && !agent.stopped_ && !agent.arrived_) requestMove(agent);

@@ -25,7 +25,8 @@ struct NavigationDef {
     float agentHeight = 2.f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.f;  // degrees
-    // Crowd capacity and the largest agent radius it serves.
+    // Crowd capacity at first (it doubles whenever an agent finds it full)
+    // and the largest agent radius it serves.
     int maxAgents = 2500;
     float maxAgentRadius = 1.f;
     // Avoidance effort per agent by how many neighbours it is closing in on;
@@ -60,6 +61,8 @@ public:
     std::optional<glm::vec3> nearestPoint(const glm::vec3& point, float reach = 2.f) const;
 
     int agentCount() const { return static_cast<int>(agents_.size()); }
+    // Agents the crowd has room for now.
+    int crowdCapacity() const { return crowdCapacity_; }
 
     void frameUpdate() override;
     // Steps the crowd by `dt` seconds and moves the agents' objects; the
@@ -80,12 +83,15 @@ private:
     void halt(NavAgent& agent);
     void chooseAvoidance();
     void freeMesh();
+    bool makeCrowd(int capacity);
+    bool growCrowd();
 
     NavigationDef def_;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     std::vector<NavAgent*> agents_;
+    int crowdCapacity_;
     std::size_t frame_ = 0;
 };
 

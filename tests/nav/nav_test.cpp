@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/nav/nav.h"
@@ -218,6 +220,33 @@ TEST_F(NavTest, APushedWalkerWalksOnFromWhereItLands) {
     runSeconds(12.f);
     EXPECT_TRUE(agent->hasArrived()) << "the destination survives the push";
     EXPECT_LT(glm::distance(agent->transform().position(), glm::vec3(0, 0, 15)), 0.5f);
+}
+
+// An army larger than the crowd was made for: the crowd doubles, and the
+// agents already walking go on walking to where they were going.
+TEST(NavCrowdTest, AFullCrowdGrowsAndKeepsEveryAgentWalking) {
+    Engine engine;
+    NavigationDef def;
+    def.maxAgents = 2;
+    Navigation* nav = engine.addModule(std::make_unique<Navigation>(def));
+    Object* ground = engine.scenes().activeScene().createObject("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<NavSurface>()->size = {20, 1, 40};
+    nav->buildNavMesh();
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 5; ++i) {
+        Object* o = engine.scenes().activeScene().createObject("Agent");
+        o->transform().setPosition({-6.f + 3.f * static_cast<float>(i), 0, -15});
+        agents.push_back(o->addComponent<NavAgent>());
+        agents.back()->setDestination({-6.f + 3.f * static_cast<float>(i), 0, 15});
+        engine.runFrame(1.f / 30.f);
+    }
+    EXPECT_GE(nav->crowdCapacity(), 5);
+    for (int frame = 0; frame < 12 * 30; ++frame) engine.runFrame(1.f / 30.f);
+    for (NavAgent* agent : agents) {
+        EXPECT_TRUE(agent->isOnNavMesh());
+        EXPECT_TRUE(agent->hasArrived()) << agent->transform().position().z;
+    }
 }
 
 }  // namespace
