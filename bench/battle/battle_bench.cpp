@@ -15,6 +15,11 @@
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <array>
@@ -333,7 +338,11 @@ void TimeBattle(engine::Engine& engine, const BattleControllerSystem& battle, Fr
            battle.CurrentBattleState() == BattleControllerSystem::BattleState::Battling) {
         const auto begin = std::chrono::steady_clock::now();
         split.Start();
+        // Under callgrind (instruction_counts.sh) only the battle's frames
+        // are counted; elsewhere this does nothing.
+        CALLGRIND_TOGGLE_COLLECT;
         engine.runFrame(kFrameTime);
+        CALLGRIND_TOGGLE_COLLECT;
         split.Stamp(kEndOfFrame);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         for (int share = 0; share < kShareCount; ++share) figures.meanShareMs[share] += split.ms[share];
