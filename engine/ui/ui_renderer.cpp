@@ -49,6 +49,10 @@ void UiRenderer::addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], cons
 }
 
 void UiRenderer::addImage(const Image& image, const UiNode& node, glm::vec4 tint) {
+    // A faded-out image (the open curtain spans the screen at alpha 0) adds
+    // nothing to the blend but would still cost every pixel it covers.
+    const glm::vec4 color = multiply(image.color, tint);
+    if (color.w <= 0.f) return;
     UiRect rect = node.rect;
     const SpriteFrame* frame = nullptr;
     if (!image.sprite.empty()) {
@@ -86,8 +90,7 @@ void UiRenderer::addImage(const Image& image, const UiNode& node, glm::vec4 tint
         const glm::vec2 t = (cornersLocal[i] - rect.min) / rect.size;
         uv[i] = frame ? frame->uvMin + (frame->uvMax - frame->uvMin) * t : glm::vec2(0.f);
     }
-    addQuad(corners, uv, local, multiply(image.color, tint), half,
-            {radius, softness, static_cast<float>(image.fillMethod), fillAmount},
+    addQuad(corners, uv, local, color, half, {radius, softness, static_cast<float>(image.fillMethod), fillAmount},
             {frame ? 1.f : 0.f, std::clamp(image.shade, 0.f, 1.f)});
 }
 
@@ -118,6 +121,7 @@ void UiRenderer::addText(const Text& text, const UiNode& node, glm::vec4 tint) {
     if (snap) origin = glm::round(origin);
     const glm::vec4 fill = multiply(text.color, tint), stroke = multiply(text.outlineColor, tint);
     for (const GlyphQuad& q : laid.quads) {
+        if ((q.outline ? stroke : fill).w <= 0.f) continue;
         const glm::vec2 lo = q.min, hi = q.max;
         const glm::vec2 box[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
         const glm::vec2 uv[4] = {
