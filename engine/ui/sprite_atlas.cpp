@@ -273,7 +273,7 @@ constexpr int kColumns = 4;
 
 }  // namespace
 
-SpriteAtlas SpriteAtlas::generate() {
+SpriteAtlas SpriteAtlas::layOut() {
     SpriteAtlas atlas;
     const int cell = kCellSize + 2 * kPadding;
     const int count = static_cast<int>(std::size(kPictures));
@@ -281,16 +281,24 @@ SpriteAtlas SpriteAtlas::generate() {
     atlas.width_ = cell * kColumns;
     atlas.height_ = cell * rows;
     atlas.pixels_.assign(static_cast<std::size_t>(atlas.width_) * atlas.height_ * 4, 0);
+    const vec2 texel(1.f / static_cast<float>(atlas.width_), 1.f / static_cast<float>(atlas.height_));
     for (int i = 0; i < count; ++i) {
         const int x0 = (i % kColumns) * cell + kPadding, y0 = (i / kColumns) * cell + kPadding;
-        Painter painter(atlas.pixels_, atlas.width_, x0, y0, kCellSize);
-        kPictures[i].paint(painter);
-        const vec2 texel(1.f / static_cast<float>(atlas.width_), 1.f / static_cast<float>(atlas.height_));
         atlas.frames_[kPictures[i].name] = {
             vec2(x0, y0) * texel, vec2(x0 + kCellSize, y0 + kCellSize) * texel, {kCellSize, kCellSize}, {x0, y0}};
         atlas.order_.push_back(kPictures[i].name);
     }
     atlas.shelfY_ = atlas.height_;
+    return atlas;
+}
+
+SpriteAtlas SpriteAtlas::paint() {
+    SpriteAtlas atlas = layOut();
+    for (const Picture& picture : kPictures) {
+        const glm::ivec2 origin = atlas.frames_.at(picture.name).pixelOrigin;
+        Painter painter(atlas.pixels_, atlas.width_, origin.x, origin.y, kCellSize);
+        picture.paint(painter);
+    }
     return atlas;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The interface pictures, painted by our own code at load time from signed
-// distance shapes: buttons, coins, stars and the icons of locks, rockets,
+// The interface pictures, painted by our own code from signed distance
+// shapes when the game is built (tools/sprite_baker): buttons, coins, stars and the icons of locks, rockets,
 // sound and vibration switches and the pointing finger. The pixels are RGBA8
 // with straight alpha, row 0 at the bottom, ready for upload. Pictures made
 // at run time (drawn offscreen, say) can be added under their own names.
@@ -24,8 +24,12 @@ class SpriteAtlas {
 public:
     static constexpr int kCellSize = 160;  // pixels per picture
 
-    // Paints every picture; the same every time.
+    // Every picture, as painted when the game was built (the same pixels as
+    // paint(), without the painting's cost at start-up).
     static SpriteAtlas generate();
+    // Paints every picture; the same every time. The build's sprite baker
+    // runs it to make what generate() returns.
+    static SpriteAtlas paint();
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -44,6 +48,9 @@ public:
     std::uint32_t pixel(int x, int y) const;
 
 private:
+    // The atlas with every picture's frame and no pixels painted yet.
+    static SpriteAtlas layOut();
+
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::unordered_map<std::string, SpriteFrame> frames_;

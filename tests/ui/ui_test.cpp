@@ -7,6 +7,7 @@
 #include "engine/assets/content_library.h"
 #include "engine/core/engine.h"
 #include "engine/platform/input/input.h"
+#include "engine/ui/sprite_runs.h"
 #include "engine/ui/ui.h"
 
 namespace {
@@ -261,6 +262,46 @@ TEST(SpriteAtlasTest, EveryPictureIsPaintedInsideItsCell) {
     }
     EXPECT_EQ(atlas.find("no_such_picture"), nullptr);
     EXPECT_EQ(engine::SpriteAtlas::generate().pixels(), atlas.pixels());
+}
+
+// The atlas the game starts with is the one baked at build time; it must be
+// the painting, pixel for pixel.
+TEST(SpriteAtlasTest, TheBakedPicturesAreThePaintedOnes) {
+    const engine::SpriteAtlas baked = engine::SpriteAtlas::generate(), painted = engine::SpriteAtlas::paint();
+    ASSERT_EQ(baked.width(), painted.width());
+    ASSERT_EQ(baked.height(), painted.height());
+    EXPECT_TRUE(baked.pixels() == painted.pixels());
+    EXPECT_EQ(baked.names(), painted.names());
+}
+
+TEST(SpriteRunsTest, PacksAndUnpacksRunsAndRefusesPacketsThatDoNotFit) {
+    // Long runs, single pixels and a run longer than one packet holds.
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 300; ++i) rgba.insert(rgba.end(), {0, 0, 0, 0});
+    for (int i = 0; i < 5; ++i) rgba.insert(rgba.end(), {std::uint8_t(i), 9, 9, 255});
+    rgba.insert(rgba.end(), {7, 7, 7, 7});
+    const std::string packed = engine::detail::packSpriteRuns(rgba);
+    EXPECT_LT(packed.size(), rgba.size() / 4);
+    std::vector<std::uint8_t> back(rgba.size());
+    ASSERT_TRUE(
+        engine::detail::unpackSpriteRuns(reinterpret_cast<const unsigned char*>(packed.data()), packed.size(), back));
+    EXPECT_EQ(back, rgba);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::size_t pixels;
+    } bad[] = {
+        {"a run past the end", std::string("\x83\1\2\3\4", 5), 2},
+        {"a run missing its pixel", std::string("\x81\1\2", 3), 2},
+        {"pixels as they are, cut short", std::string("\x01\1\2\3\4\5", 6), 2},
+        {"too few pixels", std::string("\x80\1\2\3\4", 5), 2},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> out(c.pixels * 4);
+        EXPECT_FALSE(engine::detail::unpackSpriteRuns(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                                      c.bytes.size(), out));
+    }
 }
 
 }  // namespace
