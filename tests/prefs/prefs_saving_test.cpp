@@ -211,6 +211,32 @@ TEST_F(PrefsSavingTest, AFullDiskFailsTheWriteAndSavingResumesWhenThereIsRoomAga
     EXPECT_EQ(rawValue("MONEY_AMOUNT"), "integer|7") << "saved with the first write that worked";
 }
 
+// An unusable value read while it cannot be kept aside is kept aside before
+// the game's own value replaces it, however much later that is saved.
+TEST_F(PrefsSavingTest, AnUnusableValueThatCouldNotBeKeptAsideIsKeptBeforeItIsReplaced) {
+    rawExec(
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value); INSERT INTO prefs VALUES ('MONEY_AMOUNT', 'abc')");
+    PrefsStore store(dir_);
+    rawExec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key LIKE '%.corrupt%' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(store.getInt("MONEY_AMOUNT"), 0);
+    EXPECT_FALSE(store.setInt("MONEY_AMOUNT", 50)) << "not without its copy";
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("cannot be kept aside now"), std::string::npos) << errors;
+    EXPECT_EQ(rawValue("MONEY_AMOUNT"), "text|'abc'");
+    EXPECT_EQ(store.getInt("MONEY_AMOUNT"), 50);
+
+    rawExec("DROP TRIGGER refuse");
+    EXPECT_TRUE(store.setInt("LAST_LEVEL", 2));
+    EXPECT_EQ(rawValue("MONEY_AMOUNT.corrupt"), "text|'abc'");
+    EXPECT_EQ(rawValue("MONEY_AMOUNT"), "integer|50");
+    EXPECT_TRUE(store.setInt("MONEY_AMOUNT", 60));
+    EXPECT_EQ(rawValue("MONEY_AMOUNT.corrupt"), "text|'abc'") << "the game's own value is never copied aside";
+    EXPECT_EQ(rawValue("MONEY_AMOUNT.corrupt-2"), "absent");
+}
+
 TEST_F(PrefsSavingTest, ReadsThatFailReturnTheDefault) {
     PrefsStore store(dir_);
     store.setInt("LAST_LEVEL", 3);

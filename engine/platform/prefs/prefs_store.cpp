@@ -134,6 +134,10 @@ struct PrefsStore::Impl {
     // False while an unusable value is set aside: that move is made again at
     // the next read rather than replayed later without its copy.
     bool recording = true;
+    // Keys an unusable value was found under whose move aside may not be
+    // saved: until the game's own value for the key is saved, a write of it
+    // first keeps what the file holds there, so nothing is replaced uncopied.
+    std::set<std::string, std::less<>> unmoved;
 
     explicit Impl(PrefsStore& store) : owner(store) {}
     ~Impl() {
@@ -259,7 +263,8 @@ struct PrefsStore::Impl {
         if (alone && error.empty()) error = commitOutermost();
         if (error.empty()) {
             if (alone) {
-                unsaved.clear();
+                if (value) unmoved.erase(std::string(key));
+                forgetSaved(unsaved);
                 owner.noteSaved();
             }
             return true;
@@ -279,6 +284,7 @@ struct PrefsStore::Impl {
 
     // Puts `value` under `key` in the file; the error or "".
     std::string apply(const std::string& key, const Written& value) {
+        if (std::string error = keepUnmoved(key); !error.empty()) return error;
         if (value.kind == Written::Kind::Removed)
             return execute(*remove, [&key](SQLite::Statement& st) { st.bind(1, key); });
         return execute(*upsert, [&key, &value](SQLite::Statement& st) {
@@ -290,6 +296,24 @@ struct PrefsStore::Impl {
 
     bool write(std::string_view key, const Written& value) {
         return write(key, &value, [&] { return apply(std::string(key), value); });
+    }
+
+    // Copies an unusable value still under `key` aside before a write replaces it; the error or "".
+    std::string keepUnmoved(const std::string& key) {
+        if (!unmoved.contains(key) || !readStored(key)) return {};
+        const auto slot = corruptSlot(key);
+        if (!slot) return "the unusable value under it could not be kept aside first";
+        if (!slot->second) return {};
+        return execute(*copyValue, [&](SQLite::Statement& st) {
+            st.bind(1, key);
+            st.bind(2, slot->first);
+        });
+    }
+
+    // The writes are on disk: their keys hold the game's values now.
+    void forgetSaved(Writes& writes) {
+        for (const auto& entry : writes) unmoved.erase(entry.first);
+        writes.clear();
     }
 
     // Writes what earlier saves could not, at the start of a transaction; the error or "".
@@ -335,6 +359,7 @@ struct PrefsStore::Impl {
     // removed from the key.
     void setAside(std::string_view key, const std::string& problem, const std::string& fallbackText) {
         std::optional<std::string> kept;
+        unmoved.insert(std::string(key));
         {
             recording = false;
             Transaction move = owner.transaction();
@@ -347,6 +372,22 @@ struct PrefsStore::Impl {
                   << (kept ? "it is kept under \"" + *kept + "\" and "
                            : std::string("it stays as it is, as it cannot be kept aside now, and "))
                   << fallbackText << " is used instead\n";
+    }
+
+    // Where an unusable value of `key` is kept: "<key>.corrupt", or the first
+    // "<key>.corrupt-N" that is free or already holds it, and whether it still
+    // has to be copied there; nothing when the slots cannot be read.
+    std::optional<std::pair<std::string, bool>> corruptSlot(std::string_view key) {
+        const std::string base = std::string(key) + ".corrupt";
+        for (int n = 1;; ++n) {
+            std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+            switch (slotFor(key, target)) {
+                case Slot::Same: return std::pair(std::move(target), false);
+                case Slot::Taken: continue;
+                case Slot::Unreadable: return std::nullopt;
+                case Slot::Free: return std::pair(std::move(target), true);
+            }
+        }
     }
 
     enum class Slot { Free, Same, Taken, Unreadable };
@@ -479,7 +520,9 @@ bool PrefsStore::Transaction::end(bool keep) {
     }
     // A committed transaction that cannot be saved now is saved with the next one that can.
     const auto deferWrites = [&] { Impl::laterOver(s.unsaved, std::move(writes)); };
-    if (!keep || std::exchange(s.failed, false)) {
+    // Whether kept or not, the next transaction starts without this one's failure.
+    const bool writeFailed = std::exchange(s.failed, false);
+    if (!keep || writeFailed) {
         s.rollbackOutermost();
         if (keep) deferWrites();
         return false;
@@ -492,7 +535,8 @@ bool PrefsStore::Transaction::end(bool keep) {
         store.noteFailed();
         return false;
     }
-    s.unsaved.clear();
+    s.forgetSaved(writes);
+    s.forgetSaved(s.unsaved);
     store.noteSaved();
     return true;
 }
@@ -564,24 +608,17 @@ bool PrefsStore::deleteKey(std::string_view key) {
 
 std::optional<std::string> PrefsStore::keepCorruptCopy(std::string_view key) {
     if (!impl_->readStored(key)) return std::nullopt;
-    const std::string base = std::string(key) + ".corrupt";
-    for (int n = 1;; ++n) {
-        const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
-        switch (impl_->slotFor(key, target)) {
-            case Impl::Slot::Same: return target;
-            case Impl::Slot::Taken: continue;
-            case Impl::Slot::Unreadable: return std::nullopt;
-            case Impl::Slot::Free:
-                if (!impl_->write(key, nullptr, [&] {
-                        return Impl::execute(*impl_->copyValue, [&](SQLite::Statement& s) {
-                            s.bind(1, std::string(key));
-                            s.bind(2, target);
-                        });
-                    }))
-                    return std::nullopt;
-                return target;
-        }
-    }
+    const auto slot = impl_->corruptSlot(key);
+    if (!slot) return std::nullopt;
+    const auto& [target, needsCopy] = *slot;
+    const bool copied = !needsCopy || impl_->write(key, nullptr, [&] {
+        return Impl::execute(*impl_->copyValue, [&](SQLite::Statement& s) {
+            s.bind(1, std::string(key));
+            s.bind(2, target);
+        });
+    });
+    if (!copied) return std::nullopt;
+    return target;
 }
 
 }  // namespace engine
