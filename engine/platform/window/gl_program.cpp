@@ -2,11 +2,22 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace engine {
 
 namespace {
+
+// ---- Compiling -----------------------------------------------------------
 
 GLuint compile(GLenum kind, const char* source, const char* owner) {
     const GLuint shader = glCreateShader(kind);
@@ -22,23 +33,164 @@ GLuint compile(GLenum kind, const char* source, const char* owner) {
     return shader;
 }
 
+bool linked(GLuint program) {
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    return ok != 0;
+}
+
+// ---- The binary cache ------------------------------------------------------
+//
+// One file per pair of sources: a header naming the driver that made the
+// binary, the binary's format, length and checksum, then the binary.
+
+constexpr char kMagic[8] = {'I', 'M', 'G', 'L', 'P', 'R', 'O', 'G'};
+constexpr std::uint32_t kFileVersion = 1;
+
+std::filesystem::path cacheDir;
+
+std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 1469598103934665603ull) {
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+std::string glString(GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return s ? s : "";
+}
+
+// What makes a binary usable: the same driver build on the same renderer.
+std::string driverIdentity() {
+    return glString(GL_VENDOR) + " | " + glString(GL_RENDERER) + " | " + glString(GL_VERSION);
+}
+
+struct CacheSlot {
+    std::filesystem::path file;
+    std::string driver;
+};
+
+std::optional<CacheSlot> cacheSlot(const char* vertexSource, const char* fragmentSource) {
+    if (cacheDir.empty()) return std::nullopt;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) return std::nullopt;  // the driver hands out no binaries
+    // A zero byte between the sources, so moving text from one to the other changes the key.
+    const std::uint64_t key = fnv1a(fragmentSource, fnv1a(std::string_view("", 1), fnv1a(vertexSource)));
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.glprog", static_cast<unsigned long long>(key));
+    return CacheSlot{cacheDir / name, driverIdentity()};
+}
+
+template <class T>
+void put(std::string& out, T value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Reads a T at `at` and moves past it; false when the bytes run out.
+template <class T>
+bool take(const std::string& in, std::size_t& at, T& value) {
+    if (in.size() - at < sizeof value) return false;
+    std::memcpy(&value, in.data() + at, sizeof value);
+    at += sizeof value;
+    return true;
+}
+
+void discard(const CacheSlot& slot, const char* owner, const std::string& problem) {
+    std::fprintf(stderr, "%s: shader cache %s: %s; compiling afresh\n", owner, slot.file.string().c_str(),
+                 problem.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(slot.file, ignored);
+}
+
+// The cached program, or 0 when there is none or it cannot be used.
+GLuint loadCached(const CacheSlot& slot, const char* owner) {
+    std::ifstream in(slot.file, std::ios::binary);
+    if (!in) return 0;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t at = 0;
+    char magic[sizeof kMagic];
+    std::uint32_t version = 0, driverLength = 0, format = 0, length = 0;
+    std::uint64_t checksum = 0;
+    if (!take(bytes, at, magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !take(bytes, at, version) ||
+        version != kFileVersion || !take(bytes, at, driverLength) || bytes.size() - at < driverLength) {
+        discard(slot, owner, "not a program cache file");
+        return 0;
+    }
+    const std::string driver = bytes.substr(at, driverLength);
+    at += driverLength;
+    if (driver != slot.driver) {
+        discard(slot, owner, "made by another driver (" + driver + ")");
+        return 0;
+    }
+    if (!take(bytes, at, format) || !take(bytes, at, length) || !take(bytes, at, checksum) ||
+        bytes.size() - at != length || fnv1a(std::string_view(bytes).substr(at)) != checksum) {
+        discard(slot, owner, "damaged");
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glProgramBinary(program, format, bytes.data() + at, static_cast<GLsizei>(length));
+    if (!linked(program)) {
+        glDeleteProgram(program);
+        discard(slot, owner, "refused by the driver");
+        return 0;
+    }
+    return program;
+}
+
+// Best effort: a cache that cannot be written only costs the next start its
+// compile, so a full disk or a read-only folder is not worth a message.
+void storeCached(const CacheSlot& slot, GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    std::string binary(static_cast<std::size_t>(length), '\0');
+    GLenum format = 0;
+    GLsizei written = 0;
+    glGetProgramBinary(program, length, &written, &format, binary.data());
+    if (written <= 0) return;
+    binary.resize(static_cast<std::size_t>(written));
+    std::string out(kMagic, sizeof kMagic);
+    put(out, kFileVersion);
+    put(out, static_cast<std::uint32_t>(slot.driver.size()));
+    out += slot.driver;
+    put(out, static_cast<std::uint32_t>(format));
+    put(out, static_cast<std::uint32_t>(binary.size()));
+    put(out, fnv1a(binary));
+    out += binary;
+    std::error_code error;
+    std::filesystem::create_directories(slot.file.parent_path(), error);
+    // Written aside and renamed, so a run that dies half-way leaves no torn file.
+    const std::filesystem::path partial = slot.file.string() + ".part";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        if (!file || !file.write(out.data(), static_cast<std::streamsize>(out.size()))) return;
+    }
+    std::filesystem::rename(partial, slot.file, error);
+}
+
 }  // namespace
 
+void setShaderCacheDir(const std::filesystem::path& dir) { cacheDir = dir; }
+
 unsigned linkShaderProgram(const char* vertexSource, const char* fragmentSource, const char* owner) {
+    const std::optional<CacheSlot> slot = cacheSlot(vertexSource, fragmentSource);
+    if (slot)
+        if (const GLuint cached = loadCached(*slot, owner)) return cached;
     const GLuint program = glCreateProgram();
     const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, owner);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, owner);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    if (slot) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
+    if (!linked(program)) {
         char log[2048];
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
         std::fprintf(stderr, "%s: shader program does not link:\n%s\n", owner, log);
+    } else if (slot) {
+        storeCached(*slot, program);
     }
     return program;
 }
