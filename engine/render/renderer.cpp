@@ -242,22 +242,35 @@ void addInstance(std::vector<MeshBatch>& batches, std::unordered_map<std::uint64
     batches[it->second].instances.push_back(instance);
 }
 
-MeshBatches gatherMeshes(const glm::vec3& eye) {
+// Below this many pixels across its half, a primitive is drawn with its
+// coarse stand-in: the two differ there by well under a pixel.
+constexpr float kDistantPixels = 6.f;
+
+// `focalPixels`: the screen pixels one world unit covers at one unit's depth.
+MeshBatches gatherMeshes(const glm::vec3& eye, float focalPixels) {
     MeshBatches out;
     std::unordered_map<std::uint64_t, std::size_t> opaqueIndex, blendedIndex, shadowIndex;
+    // Half a primitive's largest side, squared, against the distance squared.
+    const float distantRatio = (2.f * kDistantPixels / focalPixels) * (2.f * kDistantPixels / focalPixels);
     for (MeshRenderer* r : MeshRenderer::all()) {
         std::shared_ptr<const Mesh> mesh = r->mesh();
         if (!mesh || mesh->indices.empty()) continue;
+        const glm::mat4& model = r->transform().localToWorld();
+        const glm::vec3 toEye = glm::vec3(model[3]) - eye;
+        const float side = std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                     glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                     glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))});
+        if (side < distantRatio * glm::dot(toEye, toEye)) mesh = r->distantMesh();
         const Material& m = r->materialOrDefault();
         const bool transparent = m.transparent();
-        const MeshInstance instance{r->transform().localToWorld(),
+        const MeshInstance instance{model,
                                     {m.baseColor.r, m.baseColor.g, m.baseColor.b, std::clamp(m.alpha, 0.f, 1.f)},
                                     {m.emissive.r, m.emissive.g, m.emissive.b, m.smooth ? 1.f : 0.f}};
         addInstance(transparent ? out.blended : out.opaque, transparent ? blendedIndex : opaqueIndex, mesh, instance);
         if (r->castShadows && !transparent) addInstance(out.shadow, shadowIndex, r->shadowMesh(), instance);
     }
     // Opaque surfaces near to far, so the depth test rejects hidden pixels
-    // before they are shaded (the ground, drawn last, is mostly covered).
+    // before they are shaded.
     auto distance = [&eye](const MeshInstance& i) {
         const glm::vec3 d = glm::vec3(i.model[3]) - eye;
         return glm::dot(d, d);
@@ -267,8 +280,14 @@ MeshBatches gatherMeshes(const glm::vec3& eye) {
                   [&](const MeshInstance& x, const MeshInstance& y) { return distance(x) < distance(y); });
         b.nearest = distance(b.instances.front());
     }
-    std::sort(out.opaque.begin(), out.opaque.end(),
-              [](const MeshBatch& x, const MeshBatch& y) { return x.nearest < y.nearest; });
+    // Flat planes (the ground) go last whatever their distance: they lie
+    // under everything standing on them, so drawn first they would be shaded
+    // wherever those cover them and shaded again under them.
+    const std::shared_ptr<const Mesh> plane = Mesh::primitive(MeshShape::Plane);
+    std::sort(out.opaque.begin(), out.opaque.end(), [&plane](const MeshBatch& x, const MeshBatch& y) {
+        const bool xFlat = x.mesh == plane, yFlat = y.mesh == plane;
+        return xFlat != yFlat ? yFlat : x.nearest < y.nearest;
+    });
     return out;
 }
 
@@ -416,7 +435,8 @@ void Renderer::render() {
     const glm::vec3 sunDirection =
         sun->objectPtr() ? glm::normalize(sun->transform().forward()) : glm::normalize(glm::vec3(0.4f, -1.f, 0.6f));
 
-    MeshBatches meshes = gatherMeshes(camera->transform().position());
+    const float focalPixels = float(size.y) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    MeshBatches meshes = gatherMeshes(camera->transform().position(), focalPixels);
 
     // The shadow map covers a square around where the camera looks at the
     // ground, snapped to whole texels so shadows do not shimmer as it moves.
