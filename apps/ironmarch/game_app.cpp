@@ -1,4 +1,5 @@
 #include "apps/ironmarch/game_app.h"
+#include "apps/ironmarch/startup_timing.h"
 
 #include <SDL.h>
 
@@ -6,7 +7,9 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/anim/animator_system.h"
@@ -19,6 +22,7 @@
 #include "engine/platform/input/input.h"
 #include "engine/platform/input/input_script.h"
 #include "engine/platform/prefs/prefs_store.h"
+#include "engine/platform/window/gl_program.h"
 #include "engine/platform/window/window.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_input.h"
@@ -133,6 +137,8 @@ std::string scriptCommandsHelp() {
 }
 
 int runGame(const Options& options) {
+    std::optional<StartupTiming> timing;
+    if (options.startupTiming) timing.emplace();
     // Declared before the engine, so they outlive it: components may still
     // save on destruction, and the renderer needs the window's GL context.
     std::filesystem::path dataDir;
@@ -146,6 +152,12 @@ int runGame(const Options& options) {
         ~PrefsCloser() { engine::closePrefs(); }
     } prefsCloser;
 
+    // The content check reads every file of the content: it runs while the
+    // window opens and the engine is made, and its verdict is awaited before
+    // any content is loaded.
+    const std::filesystem::path root = engine::contentRoot(options.contentDir);
+    auto contentIssues = std::async(std::launch::async, [root] { return engine::checkContent(root); });
+
     Presentation presentation;
     if (!options.headless) {
         engine::WindowConfig config;
@@ -154,17 +166,20 @@ int runGame(const Options& options) {
         std::string error;
         presentation.window = engine::Window::open(config, error);
         if (!presentation.window) return fail(error);
+        // Linked shaders are kept with the saved progress, so later starts skip compiling them.
+        engine::setShaderCacheDir(dataDir / "shader-cache");
+        if (timing) timing->mark("window");
     }
 
     engine::Engine engine;
     if (options.seed != 0) engine.random().seed(options.seed);
     // Content the checker faults is refused with its messages before any of it is loaded.
-    const std::filesystem::path root = engine::contentRoot(options.contentDir);
-    if (const auto issues = engine::checkContent(root); !issues.empty()) {
+    if (const auto issues = contentIssues.get(); !issues.empty()) {
         for (const auto& issue : issues) std::fprintf(stderr, "content: %s\n", issue.text().c_str());
         return fail("cannot start: the content has problems (ironmarch-content check lists them)");
     }
     engine::ContentLibrary& content = engine::installContent(engine, root);
+    if (timing) timing->mark("content");
 
     // Module order is tick order: the script feeds the input, the interface
     // reads the input, the renderers come last.
@@ -208,7 +223,9 @@ int runGame(const Options& options) {
         return fail("--level " + std::to_string(*options.level) + ": the build list has levels 1 to " +
                     std::to_string(sceneCount - 1));
     if (options.cheats) addDeveloperTools(engine, dataDir, presentation.window ? &presentation : nullptr);
+    if (timing) timing->mark("modules");
     if (!loadFirstScene(engine, content, options)) return fail("cannot start: the content is incomplete");
+    if (timing) timing->mark("first scene");
     Uint64 last = SDL_GetPerformanceCounter();
     try {
         for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -224,6 +241,7 @@ int runGame(const Options& options) {
             }
             engine.runFrame(delta);
             if (presentation.window) presentation.present();
+            if (timing && timing->frameShown(engine)) break;
             if (script && script->quitRequested()) break;
             if (options.headless && options.frames < 0 && !script) break;  // nothing else could end it
         }

@@ -52,6 +52,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                    "open level N (scene N of the build list) on its own: it becomes the current level and the game "
                    "starts with it")
         ->type_name("N");
+    app.add_flag("--startup-timing", options.startupTiming,
+                 "print how long each phase of the start took once the board can be played, then quit");
     app.footer(scriptCommandsHelp());
     try {
         app.parse(argc, argv);

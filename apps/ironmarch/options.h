@@ -19,6 +19,8 @@ struct Options {
     bool fullscreen = false;
     bool cheats = false;       // the developers' cheats screen and keys
     std::optional<int> level;  // a level scene opened on its own
+    // Print the start-up phases at the first interactive board frame, then quit.
+    bool startupTiming = false;
 };
 
 // Parses argv; on --help/--version or a bad flag prints and returns the exit code.
