@@ -203,7 +203,7 @@ TEST_F(LevelLoopTest, TheRocketStockChargesOnScaledTimeAndStopsAtFull) {
 // bought and every pair merged, one action per run since a new kind or grade
 // opens the new-unit panel over the board.
 TEST_F(LevelLoopTest, AFreshGameWinsEveryLevelThenWrapsToTheCycleStartWithTheBoardCarriedOver) {
-    constexpr int LAST_SCENE = 12;
+    constexpr int LAST_SCENE = 20;
     constexpr int CYCLE_START = 11;
     play("at 1.5 drag-cell 0 3 0.4\nat 2.5 quit\n");
     for (int passed = 0; passed <= LAST_SCENE; ++passed) {
