@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/feedback/vibration_system.h"
 #include "game/types/i_sound_effects.h"
+#include "game/ui/anchored_position.h"
 #include "game/ui/money_text_meta_panel.h"
 #include "game/ui/rect_tweens.h"
 
@@ -27,13 +28,6 @@ float Clamp01(float value) { return std::clamp(value, 0.f, 1.f); }
 
 glm::vec2 ScreenCentre(const engine::RectTransform& rect) {
     return glm::vec2(rect.localToScreen() * glm::vec3(rect.rect().center(), 1.f));
-}
-
-// Where a child of `parent` anchored at its lower-left corner must be placed
-// for its pivot to sit on this screen point.
-glm::vec2 AnchoredPositionFor(const engine::RectTransform& parent, glm::vec2 screenPoint) {
-    const glm::vec2 local(glm::inverse(parent.localToScreen()) * glm::vec3(screenPoint, 1.f));
-    return local - parent.rect().min;
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ void MergePanel::describe(engine::Fields<MergePanel>& f) {
     f.add("_deactivatedBuyCellSprite", &MergePanel::_deactivatedBuyCellSprite, "cell button picture, greyed");
     f.add("_mapProgressPanel", &MergePanel::_mapProgressPanel, "the progress map of the level group");
     f.add("_fieldViewport", &MergePanel::_fieldViewport, "the part of the screen the camera frames the board in");
+    f.add("_tutorialFingerMovementPanel", &MergePanel::_tutorialFingerMovementPanel,
+          "the tutorials' pointing finger, outside every panel so it shows while they are hidden");
 }
 
 void MergePanel::LocalInit() {
@@ -86,7 +88,7 @@ void MergePanel::LocalInit() {
     SubscribeClick(_pauseButton, [self] {
         if (MergePanel* panel = self.get()) panel->Pause();
     });
-    // The tutorial's pointing finger is set up here once the tutorials exist.
+    if (TutorialFingerMovementPanel* finger = _tutorialFingerMovementPanel.get()) finger->Init(_cameraMovement);
 
     if (auto* rect = RectOf(_buyNewCellButton)) _cellButtonPosition = rect->position;
     if (auto* rect = RectOf(_buyNewUnitButton)) _unitButtonPosition = rect->position;

@@ -20,6 +20,7 @@
 #include "game/ui/field_viewport.h"
 #include "game/ui/map_progress_panel.h"
 #include "game/ui/money_text_meta_panel.h"
+#include "game/ui/tutorial_finger_movement_panel.h"
 #include "game/ui/ui_panel.h"
 
 namespace game {
@@ -52,6 +53,8 @@ public:
     // Pops the battle button in (to 0.55) or out (to nothing); `callback`
     // runs when the pop-in ends, before the button becomes usable.
     void SetActiveAttackButton(bool value, std::function<void()> callback);
+    // The tutorials' pointing finger; null for an interface without one.
+    TutorialFingerMovementPanel* TutorialFinger() const { return _tutorialFingerMovementPanel.get(); }
 
 protected:
     void LocalInit() override;
@@ -81,6 +84,7 @@ private:
     std::string _deactivatedBuyCellSprite;
     engine::Handle<MapProgressPanel> _mapProgressPanel;
     engine::Handle<FieldViewport> _fieldViewport;
+    engine::Handle<TutorialFingerMovementPanel> _tutorialFingerMovementPanel;
 
     // Authored poses, remembered once so every entrance ends where the
     // designer put things, whatever an earlier one was interrupted at.
