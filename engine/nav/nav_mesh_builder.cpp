@@ -71,7 +71,10 @@ MeshData buildMeshData(const NavigationDef& def, const std::vector<std::array<gl
     cfg.walkableHeight = static_cast<int>(std::ceil(def.agentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(def.agentMaxClimb / cfg.ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(def.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
+    // Edges of any length: an open field is a few large polygons, so a path
+    // across it crosses few of them. The crowd walks each agent's path
+    // polygon by polygon for its next corners every frame.
+    cfg.maxEdgeLen = 0;
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
