@@ -148,6 +148,7 @@ Animator::Value* Animator::value(ParamId id, AnimatorParameterType kind, bool wr
         warnOnce(id, "is a trigger; set it with setTrigger");
         return nullptr;
     }
+    if (writing) ++valuesVersion_;
     return const_cast<Value*>(found);
 }
 
@@ -283,6 +284,8 @@ void Animator::checkTransitions(std::size_t layerIndex) {
     LayerState& l = layers_[layerIndex];
     const ControllerGraph::Layer& layer = graph_->layers[layerIndex];
     const ControllerGraph::State& current = layer.states[static_cast<std::size_t>(l.state)];
+    // Nothing fired here last time and nothing it depends on has changed.
+    if (l.quietState == l.state && l.quietVersion == valuesVersion_) return;
     auto tryFire = [&](const ControllerGraph::Transition& t) {
         if (t.hasExitTime) {
             const float normalized = current.length > 0.f ? l.time / current.length : 1.f;
@@ -309,12 +312,17 @@ void Animator::checkTransitions(std::size_t layerIndex) {
             if (graph_->parameters[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
                 values_[static_cast<std::size_t>(c.parameter)].i = 0;
         startTransition(l, t.to, t.blendTime);
+        ++valuesVersion_;  // the triggers consumed
         return true;
     };
     for (const ControllerGraph::Transition& t : layer.anyState)
         if ((t.to != l.state || t.toSelf) && tryFire(t)) return;
     for (const ControllerGraph::Transition& t : current.transitions)
         if (tryFire(t)) return;
+    if (!current.exitTimed) {
+        l.quietState = l.state;
+        l.quietVersion = valuesVersion_;
+    }
 }
 
 void Animator::startTransition(LayerState& l, int to, float blendTime) {

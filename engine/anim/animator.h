@@ -97,6 +97,10 @@ private:
         float blendElapsed = 0;
         float blendTime = 0;
         float weight = 1;
+        // The state and parameter version the transitions were last found
+        // not to fire at; -1 when they must be looked at.
+        int quietState = -1;
+        std::uint32_t quietVersion = 0;
     };
     struct Bound {
         Handle<Object> object;
@@ -122,6 +126,8 @@ private:
 
     const ControllerGraph* graph_ = nullptr;  // owned by controller_
     std::vector<Value> values_;
+    // Moves whenever a parameter may have changed.
+    std::uint32_t valuesVersion_ = 0;
     std::vector<LayerState> layers_;
     std::vector<Bound> bound_;  // per graph target
     std::vector<float> rest_;   // per channel

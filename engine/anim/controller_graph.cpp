@@ -146,6 +146,10 @@ ControllerGraph::ControllerGraph(const AnimatorController& controller) {
             }
             from->transitions.push_back(std::move(resolved));
         }
+        auto timed = [](const Transition& t) { return t.hasExitTime; };
+        const bool anyStateTimed = std::any_of(layer.anyState.begin(), layer.anyState.end(), timed);
+        for (State& state : layer.states)
+            state.exitTimed = anyStateTimed || std::any_of(state.transitions.begin(), state.transitions.end(), timed);
     }
 }
 

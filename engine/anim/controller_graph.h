@@ -49,6 +49,10 @@ public:
         std::vector<Track> tracks;
         std::vector<EventAt> events;  // sorted by time
         std::vector<Transition> transitions;
+        // Whether a transition out of it (its own or the layer's any-state
+        // ones) waits for an exit time: only then can the answer change
+        // while the parameters stay the same.
+        bool exitTimed = false;
     };
     struct Layer {
         std::string name;

@@ -135,6 +135,10 @@ TEST_F(AnimatorTest, AnyStateTriggersConsumeTheTriggerAndExitTimeReturns) {
     EXPECT_LT(a->normalizedTime(), 0.2f) << "the shot restarted";
     run(0.7f);
     EXPECT_TRUE(a->isInState("Idle"));
+    run(0.5f);  // frames in which nothing could fire
+    a->setTrigger(trigger);
+    run(0.05f);
+    EXPECT_TRUE(a->isInState("Shoot")) << "a parameter set after quiet frames is seen";
 }
 
 TEST_F(AnimatorTest, LayerWeightsBlendOverTheLayersBelow) {
