@@ -27,12 +27,19 @@
 #include "game/progress/levels_loading_system.h"
 #include "game/progress/money_system.h"
 #include "game/progress/units_saving_system.h"
+#include "game/tutorials/level_tutorial_loading.h"
+#include "game/tutorials/tutorial_boss.h"
 #include "game/types/i_merge_ui.h"
 #include "game/ui/battle_panel.h"
 #include "game/ui/ui_panel.h"
 #include "game/ui/ui_root.h"
 
 namespace game {
+
+namespace {
+// Build index of the first level whose rocket is never held back by a tutorial.
+constexpr int FIRST_LEVEL_WITH_FREE_ROCKET = 4;
+}  // namespace
 
 LoadLevelState::LoadLevelState(Collaborators collaborators) : _c(std::move(collaborators)) {}
 
@@ -123,12 +130,21 @@ void LoadLevelState::InitLevel() {
     }
     // The cells mediator.
     _c.uiCellsMediatorSystem.Init(merger);
-    // A boss level's introduction, played shortly after the battle starts.
+    // The level's tutorial. The first levels teach the board before the
+    //    rocket: there a tutorial hides the rocket's view and holds it back.
+    TutorialBase* tutorial = LoadLevelTutorial({uiRoot, &_c.timeScaleSystem, _rocketAbility.get(), merger});
+    if (tutorial && scenes.activeScene().buildIndex() < FIRST_LEVEL_WITH_FREE_ROCKET) {
+        if (BattlePanel* panel = uiRoot ? uiRoot->FindPanel<BattlePanel>() : nullptr) panel->DeactivateAbilityPanel();
+        if (_rocketAbility) _rocketAbility->SetRestriction(true);
+    }
+    // A boss level's introduction, played shortly after the battle starts
+    //    (on the first boss level its tutorial starts it).
     if (auto* introduction = scenes.findObjectOfType<BossIntroduction>()) {
         introduction->Init(&_c.timeScaleSystem, uiRoot, [ui = engine::Handle<UIRoot>(uiRoot)] {
             if (BattlePanel* panel = ui ? ui->FindPanel<BattlePanel>() : nullptr) panel->ShowBossFightText();
         });
-        if (merger)
+        const auto* bossTutorial = dynamic_cast<const TutorialBoss*>(tutorial);
+        if (merger && !(bossTutorial && bossTutorial->Introduction() == introduction))
             merger->OnBattleStarted.subscribe([intro = engine::Handle<BossIntroduction>(introduction)] {
                 if (intro) intro->StartIntroduction();
             });

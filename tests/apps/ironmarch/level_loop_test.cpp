@@ -35,6 +35,14 @@ protected:
         const ProgramResult r = runProgram(args);
         ASSERT_EQ(r.exitCode, 0) << r.output;
     }
+    // The first plays of levels 1 and 2 teach merging and buying and hold the
+    // rocket back: the store of a player who passed both tutorials in
+    // earlier runs and still has the board of a new game.
+    void passTheBoardTutorials() const {
+        SQLite::Database db(data_.file("prefs.db"), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+        db.exec("INSERT INTO prefs (key, value) VALUES ('1IS_TUTORIAL_PASSED', 1), ('2IS_TUTORIAL_PASSED', 1)");
+    }
     std::string saved(const std::string& key) const {
         SQLite::Database db(data_.file("prefs.db"), SQLite::OPEN_READONLY);
         SQLite::Statement query(db, "select value from prefs where key = ?");
@@ -102,9 +110,11 @@ protected:
     TempDir data_;
 };
 
-// Level 1 is won by the two starting soldiers; the button is pressed twice.
+// Level 1 is won by the two starting soldiers, merged as its tutorial asks;
+// the button is pressed twice.
 TEST_F(LevelLoopTest, AWonLevelPaysTheRewardOnceAndTheButtonLoadsTheNextLevel) {
     play(
+        "at 1.5 drag-cell 0 3 0.4\n"
         "at 4 press-button BattleButton\n"
         "at 60 dump-battle " +
         data_.file("end.json") +
@@ -152,6 +162,7 @@ TEST_F(LevelLoopTest, ALostLevelPaysTheDamageShareAndTheButtonReloadsTheSameLeve
 // from the first group; a strike on him is compared with the same run
 // without it (runs replay exactly).
 TEST_F(LevelLoopTest, ARocketHitsExactlyTheEnemiesInsideItsRadiusAndATapOnAButtonFiresNothing) {
+    passTheBoardTutorials();
     const std::string start = "at 4 press-button BattleButton\n";
     const std::string after = "at 14.5 dump-battle " + data_.file("after.json") + "\nquit\n";
     play(start + "at 13 dump-battle " + data_.file("before.json") + "\n" + after);
@@ -182,6 +193,7 @@ TEST_F(LevelLoopTest, ARocketHitsExactlyTheEnemiesInsideItsRadiusAndATapOnAButto
 // One rocket charges in 8 s of game time, the stock holds two. Space runs the
 // game five times faster with the developer tools on.
 TEST_F(LevelLoopTest, TheRocketStockChargesOnScaledTimeAndStopsAtFull) {
+    passTheBoardTutorials();
     std::string script = "at 4 press-button BattleButton\n";
     for (const double at : {4.1, 11.5, 12.5, 20.5, 40.0})
         script += "at " + std::to_string(at) + " dump " +
@@ -226,11 +238,12 @@ TEST_F(LevelLoopTest, AFreshGameWinsEveryLevelThenWrapsToTheCycleStartWithTheBoa
         }
         const auto army = savedBoard();
         ASSERT_FALSE(army.empty());
+        // The third level's rocket tutorial holds the battle until its spot is touched.
+        const std::string touchTheRocketSpot = scene == 3 ? "at 6 press-world -0.5 -0.45 18\nat 6.05 release\n" : "";
         play("at 1.5 dump " + data_.file("board.json") +
              "\n"
-             "at 1.6 press-button BattleButton\n"
-             "at 150 dump-battle " +
-             data_.file("end.json") +
+             "at 1.6 press-button BattleButton\n" +
+             touchTheRocketSpot + "at 150 dump-battle " + data_.file("end.json") +
              "\n"
              "at 152 press-button Button\nat 156 quit\n");
         EXPECT_EQ(loadedLevel(dump("board.json")), scene);

@@ -35,6 +35,9 @@ TEST(DragContentTest, AuthoredLevelMergesAndSellsThroughItsOwnCameraAndColliders
     // The bought sniper was announced in an earlier run, so no new-unit panel
     // covers the board (and takes the press) when the sale starts.
     engine::prefs().setInt(PrefsContainer::UnitShowedAsNewKey(UnitType::Sniper, 0), 1);
+    // The first level's merge tutorial, which closes sales on its level, was
+    // passed in an earlier run too.
+    engine::prefs().setInt(PrefsContainer::TutorialPassedKey(1), 1);
     {
         engine::Engine engine;
         auto input = std::make_unique<engine::Input>();

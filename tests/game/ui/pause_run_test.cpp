@@ -63,20 +63,22 @@ protected:
 };
 
 TEST_F(PauseRunTest, PausedTheBattleStandsStillAndContinueLetsItGoOn) {
+    // The first level's battle button shows once the two first squads are merged.
     Play(
-        "at 1.5 press-button BattleButton\n"
-        "at 4 press-button PauseButton\n"
-        "at 4.2 dump-battle " +
+        "at 1.5 drag-cell 0 3 0.4\n"
+        "at 4 press-button BattleButton\n"
+        "at 6.5 press-button PauseButton\n"
+        "at 6.7 dump-battle " +
         data_.file("paused0.json") +
         "\n"
-        "at 7 dump-battle " +
+        "at 9.5 dump-battle " +
         data_.file("paused1.json") +
         "\n"
-        "at 7 press-button Continue\n"
-        "at 9 dump-battle " +
+        "at 9.5 press-button Continue\n"
+        "at 11.5 dump-battle " +
         data_.file("resumed.json") +
         "\n"
-        "at 9.1 quit\n");
+        "at 11.6 quit\n");
     EXPECT_EQ(Positions("paused0.json"), Positions("paused1.json")) << "nothing moves or is hit while paused";
     EXPECT_NE(Positions("paused1.json"), Positions("resumed.json")) << "the battle goes on after continue";
 }
