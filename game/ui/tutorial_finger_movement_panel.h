@@ -40,6 +40,9 @@ public:
     // The drag gesture from one point to the other, repeated until Stop or
     // the next StartShow; a new one starts again from its first pause.
     void StartShow(engine::Handle<engine::Object> worldPoint1, engine::Handle<engine::Object> worldPoint2);
+    // Points are taken by handle: two raw pointers would otherwise reach the
+    // resting finger, the second one read as its bool.
+    void StartShow(engine::Object* worldPoint1, engine::Object* worldPoint2) = delete;
     void Stop();
 
     void SetActiveAttackFinger(bool value);
