@@ -27,6 +27,8 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_renderer.h"
+#include "game/autoplay/autoplayer.h"
+#include "game/autoplay/level_record.h"
 #include "game/battle/battle_script_commands.h"
 #include "game/merge/board_script_commands.h"
 #include "game/ui/cheats_panel.h"
@@ -194,6 +196,11 @@ int runGame(const Options& options) {
         }
         addScriptCommands(*script, *input, presentation.window ? &presentation : nullptr);
     }
+    game::Autoplayer* autoplayer = nullptr;
+    if (options.autoplay)
+        autoplayer = engine.addModule(std::make_unique<game::Autoplayer>(
+            *input, game::Autoplayer::Settings{.recordFile = dataDir / game::LevelRecord::FILE_NAME,
+                                               .lastLevel = options.autoplayLevels}));
     engine::Input& inputRef = *engine.addModule(std::move(input));
     engine.addModule(std::make_unique<engine::UiInput>());
     engine.addModule(std::make_unique<engine::PhysicsWorld>());
@@ -214,9 +221,9 @@ int runGame(const Options& options) {
             return fail(e.what());
         }
     }
-    // Scripted and headless runs step a fixed 1/60 s so they replay exactly;
-    // a played window follows the real clock.
-    const bool fixedStep = options.headless || script;
+    // Scripted, autoplayed and headless runs step a fixed 1/60 s so they
+    // replay exactly; a played window follows the real clock.
+    const bool fixedStep = options.headless || script || autoplayer;
     engine.scenes().setDeterministicLoads(fixedStep);
     const int sceneCount = engine.scenes().sceneCountInBuild();
     if (options.level && (*options.level < 1 || *options.level >= sceneCount))
@@ -243,7 +250,8 @@ int runGame(const Options& options) {
             if (presentation.window) presentation.present();
             if (timing && timing->frameShown(engine)) break;
             if (script && script->quitRequested()) break;
-            if (options.headless && options.frames < 0 && !script) break;  // nothing else could end it
+            if (autoplayer && autoplayer->IsFinished()) break;
+            if (options.headless && options.frames < 0 && !script && !autoplayer) break;  // nothing else could end it
         }
     } catch (const engine::ScriptError& e) {
         return fail(e.what());

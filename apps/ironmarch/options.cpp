@@ -33,7 +33,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     CLI::App app{"Ironmarch: merge squads on the board, then march them into battle."};
     app.set_version_flag("--version", std::string("ironmarch ") + IRONMARCH_VERSION);
     Options options;
-    std::string window, frames, seed, level;
+    std::string window, frames, seed, level, autoplayLevels;
     app.add_flag("--headless", options.headless, "run without window or sound, on a fixed time step");
     app.add_option("--frames", frames, "stop after this many frames")->type_name("N");
     app.add_option("--seed", seed, "seed of the game's random numbers (0: the default seed)")->type_name("N");
@@ -54,12 +54,23 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         ->type_name("N");
     app.add_flag("--startup-timing", options.startupTiming,
                  "print how long each phase of the start took once the board can be played, then quit");
+    app.add_flag("--autoplay", options.autoplay,
+                 "the game plays itself with the pointer as a player would: merges equal squads, buys a squad "
+                 "whenever it can and a cell when the board is full, starts the battle, taps ready rockets onto the "
+                 "densest enemy group, presses the result panel's button; each try is a line of autoplay.jsonl in "
+                 "the data folder (fixed time step)");
+    app.add_option("--autoplay-levels", autoplayLevels, "with --autoplay: quit once level N is won")->type_name("N");
     app.footer(scriptCommandsHelp());
     try {
         app.parse(argc, argv);
         if (!frames.empty()) options.frames = wholeNumber<long>("--frames", frames);
         if (!seed.empty()) options.seed = wholeNumber<unsigned long long>("--seed", seed);
         if (!level.empty()) options.level = wholeNumber<int>("--level", level);
+        if (!autoplayLevels.empty()) options.autoplayLevels = wholeNumber<int>("--autoplay-levels", autoplayLevels);
+        if (options.autoplayLevels && !options.autoplay)
+            throw CLI::ValidationError("--autoplay-levels", "needs --autoplay");
+        if (options.autoplay && options.inputScript)
+            throw CLI::ValidationError("--autoplay", "plays by itself; it cannot follow --input-script too");
         if (!window.empty()) {
             std::smatch m;
             if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))")))

@@ -19,6 +19,9 @@ struct Options {
     bool fullscreen = false;
     bool cheats = false;       // the developers' cheats screen and keys
     std::optional<int> level;  // a level scene opened on its own
+    // The game plays itself; with autoplayLevels it quits once that level is won.
+    bool autoplay = false;
+    std::optional<int> autoplayLevels;
     // Print the start-up phases at the first interactive board frame, then quit.
     bool startupTiming = false;
 };

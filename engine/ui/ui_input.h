@@ -34,10 +34,13 @@ public:
     // The topmost touch target under a point, at the latest screen size.
     UiHit raycast(glm::vec2 screenPoint) const { return UiRaycaster::raycast(screenPoint, pointer_.screenSize); }
     bool isOverUi(glm::vec2 screenPoint) const { return static_cast<bool>(raycast(screenPoint)); }
+    // The button a press at `screenPoint` would click: the topmost touch
+    // target's button, usable and let through by its canvas groups; null when
+    // none would.
+    Button* interactableButtonAt(glm::vec2 screenPoint) const;
 
 private:
     PointerState read() const;
-    Button* interactableButtonAt(glm::vec2 screenPoint) const;
 
     std::function<PointerState()> source_;
     PointerState pointer_;

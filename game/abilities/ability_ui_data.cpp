@@ -31,6 +31,7 @@ void AbilityUIData::Init() {
 }
 
 void AbilityUIData::SetAbilitiesAmount(int amount) {
+    _abilitiesAmount = amount;
     if (engine::Image* icon = _rocketAbilityIcon.get())
         icon->sprite = amount == 0 ? _notActiveRocketAbilityIcon : _activeRocketAbilityIcon;
     // The first ready rocket lights the icon with a small bounce.

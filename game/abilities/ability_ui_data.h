@@ -25,6 +25,8 @@ public:
     // Remembers the count text's authored scale; before the first count.
     void Init();
     void SetAbilitiesAmount(int amount);
+    // The count last shown.
+    int AbilitiesAmount() const { return _abilitiesAmount; }
     // A fraction: 0 is empty, 1 or more full.
     void SetRocketAbilityFillingSilderValue(float percentage);
     void PingRocketAbilityIconAnimation(bool isDelayAnimation);
@@ -40,6 +42,7 @@ private:
     engine::TweenHandle _rocketAbilitiesAmountScaleTween;
     engine::TweenHandle _rocketAbilityIconScaleTween;
     glm::vec3 _rocketAbilityAmountTextDefaultScale{1.f};
+    int _abilitiesAmount = 0;
 };
 
 }  // namespace game
