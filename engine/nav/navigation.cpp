@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -102,6 +103,33 @@ dtCrowdAgentParams agentParams(float radius, float height, float speed, float ac
     return p;
 }
 
+// The mesh under an agent standing at `position`, searched within `reach`
+// around it; 0 when none is near.
+dtPolyRef findUnder(const dtNavMeshQuery& query, const dtCrowd& crowd, float reach, const glm::vec3& position,
+                    glm::vec3& onMesh) {
+    const float ext[3] = {reach, kSearchHalfHeight, reach};
+    dtPolyRef ref = 0;
+    query.findNearestPoly(&position.x, ext, crowd.getFilter(0), &ref, &onMesh.x);
+    return ref;
+}
+
+// What the crowd does for an agent it adds: standing at `onMesh`, its path
+// reset to the polygon there.
+void standAt(dtCrowdAgent& ag, dtPolyRef ref, const glm::vec3& onMesh) {
+    ag.corridor.reset(ref, &onMesh.x);
+    ag.boundary.reset();
+    ag.partial = false;
+    ag.topologyOptTime = 0.f;
+    ag.targetReplanTime = 0.f;
+    ag.nneis = 0;
+    for (int i = 0; i < 3; ++i) {
+        ag.npos[i] = onMesh[i];
+        ag.vel[i] = ag.nvel[i] = ag.dvel[i] = 0.f;
+    }
+    ag.desiredSpeed = 0.f;
+    ag.state = DT_CROWDAGENT_STATE_WALKING;
+}
+
 }  // namespace
 
 Navigation::Navigation(const NavigationDef& def) : def_(def), crowdCapacity_(def.maxAgents) {
@@ -179,6 +207,9 @@ bool Navigation::makeCrowd(int capacity) {
     }
     setAvoidanceParams(*crowd_);
     crowdCapacity_ = capacity;
+    // Ascending: already a min-heap.
+    freeSlots_.resize(static_cast<std::size_t>(capacity));
+    for (int i = 0; i < capacity; ++i) freeSlots_[static_cast<std::size_t>(i)] = i;
     return true;
 }
 
@@ -224,37 +255,42 @@ void Navigation::removeAgent(NavAgent& agent) {
 }
 
 void Navigation::place(NavAgent& agent) {
-    const glm::vec3 position = agent.transform().position();
     agent.seenVersion_ = agent.transform().poseVersion();
     if (!crowd_) return;
-    const float ext[3] = {def_.maxAgentRadius * 2.f, kSearchHalfHeight, def_.maxAgentRadius * 2.f};
-    dtPolyRef ref = 0;
     glm::vec3 onMesh;
-    query_->findNearestPoly(&position.x, ext, crowd_->getFilter(0), &ref, &onMesh.x);
+    const dtPolyRef ref = findUnder(*query_, *crowd_, def_.maxAgentRadius * 2.f, agent.transform().position(), onMesh);
     if (!ref) {
         std::fprintf(stderr, "NavAgent on '%s' is not near the navigation mesh; it waits until moved onto it\n",
                      agent.object().path().c_str());
         return;
     }
-    const dtCrowdAgentParams params =
-        agentParams(std::min(agent.radius_, def_.maxAgentRadius), agent.height_, agent.speed_, agent.acceleration_);
-    agent.crowdIndex_ = crowd_->addAgent(&onMesh.x, &params);
-    if (agent.crowdIndex_ < 0) {
+    if (freeSlots_.empty()) {
         // Growing places this agent with all the others.
         if (!growCrowd())
             std::fprintf(stderr, "NavAgent on '%s': the crowd is full (%d agents) and cannot grow\n",
                          agent.object().path().c_str(), crowdCapacity_);
         return;
     }
+    // The lowest free slot, the one the crowd's own adding would search
+    // for from the first slot on: an army joining at once would make that
+    // search quadratic.
+    std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    const int slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    const dtCrowdAgentParams params =
+        agentParams(std::min(agent.radius_, def_.maxAgentRadius), agent.height_, agent.speed_, agent.acceleration_);
+    crowd_->updateAgentParameters(slot, &params);
+    dtCrowdAgent* ag = crowd_->getEditableAgent(slot);
+    standAt(*ag, ref, onMesh);
+    ag->targetState = DT_CROWDAGENT_TARGET_NONE;
+    ag->active = true;
+    agent.crowdIndex_ = slot;
     if (agent.hasDestination_ && !agent.stopped_ && !agent.arrived_) requestMove(agent);
 }
 
 void Navigation::relocate(NavAgent& agent) {
-    const glm::vec3 position = agent.transform().position();
-    const float ext[3] = {def_.maxAgentRadius * 2.f, kSearchHalfHeight, def_.maxAgentRadius * 2.f};
-    dtPolyRef ref = 0;
     glm::vec3 onMesh;
-    query_->findNearestPoly(&position.x, ext, crowd_->getFilter(0), &ref, &onMesh.x);
+    const dtPolyRef ref = findUnder(*query_, *crowd_, def_.maxAgentRadius * 2.f, agent.transform().position(), onMesh);
     if (!ref) {
         // Off the mesh: out of the crowd, with the message placing gives.
         unplace(agent);
@@ -262,21 +298,7 @@ void Navigation::relocate(NavAgent& agent) {
         return;
     }
     agent.seenVersion_ = agent.transform().poseVersion();
-    // What the crowd does for an agent it adds, in the slot the agent has:
-    // taking it out and in again would search the crowd for a free slot.
-    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
-    ag->corridor.reset(ref, &onMesh.x);
-    ag->boundary.reset();
-    ag->partial = false;
-    ag->topologyOptTime = 0.f;
-    ag->targetReplanTime = 0.f;
-    ag->nneis = 0;
-    for (int i = 0; i < 3; ++i) {
-        ag->npos[i] = onMesh[i];
-        ag->vel[i] = ag->nvel[i] = ag->dvel[i] = 0.f;
-    }
-    ag->desiredSpeed = 0.f;
-    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    standAt(*crowd_->getEditableAgent(agent.crowdIndex_), ref, onMesh);
     if (agent.hasDestination_ && !agent.stopped_ && !agent.arrived_) requestMove(agent);
     else crowd_->resetMoveTarget(agent.crowdIndex_);
 }
@@ -284,6 +306,8 @@ void Navigation::relocate(NavAgent& agent) {
 void Navigation::unplace(NavAgent& agent) {
     if (agent.crowdIndex_ < 0) return;
     crowd_->removeAgent(agent.crowdIndex_);
+    freeSlots_.push_back(agent.crowdIndex_);
+    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
     agent.crowdIndex_ = -1;
 }
 

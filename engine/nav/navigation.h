@@ -76,7 +76,8 @@ private:
     void removeAgent(NavAgent& agent);
     void place(NavAgent& agent);
     void unplace(NavAgent& agent);
-    // An agent in the crowd moved to where its object now stands.
+    // An agent in the crowd moved to where its object now stands, in the
+    // slot it has.
     void relocate(NavAgent& agent);
     void applyRadius(NavAgent& agent);
     void requestMove(NavAgent& agent);
@@ -92,6 +93,7 @@ private:
     dtCrowd* crowd_ = nullptr;
     std::vector<NavAgent*> agents_;
     int crowdCapacity_;
+    std::vector<int> freeSlots_;  // the crowd's free slots, a min-heap
     std::size_t frame_ = 0;
 };
 
