@@ -1,6 +1,8 @@
 // ironmarch-content: checks the content folder and prints the field reference.
 //   ironmarch-content check [DIR]        every problem as "file:pointer: message"; exit 1 on any
+//                                        error (warnings alone pass)
 //   ironmarch-content doc [--output F]   the fields of every component and record class
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -17,12 +19,17 @@ int check(const std::string& dir) {
     engine::Engine engine;
     const std::vector<engine::ContentIssue> issues = engine::checkContent(root);
     for (const auto& issue : issues) std::printf("%s\n", issue.text().c_str());
-    if (issues.empty()) {
-        std::printf("content in %s: no problems\n", root.string().c_str());
+    const auto errors = static_cast<std::size_t>(
+        std::count_if(issues.begin(), issues.end(), [](const engine::ContentIssue& issue) { return issue.isError(); }));
+    const std::size_t warnings = issues.size() - errors;
+    const std::string warned =
+        warnings == 0 ? "" : ", " + std::to_string(warnings) + " warning" + (warnings == 1 ? "" : "s");
+    if (errors == 0) {
+        std::printf("content in %s: no problems%s\n", root.string().c_str(), warned.c_str());
         return 0;
     }
-    std::fprintf(stderr, "content in %s: %zu problem%s\n", root.string().c_str(), issues.size(),
-                 issues.size() == 1 ? "" : "s");
+    std::fprintf(stderr, "content in %s: %zu problem%s%s\n", root.string().c_str(), errors, errors == 1 ? "" : "s",
+                 warned.c_str());
     return 1;
 }
 
@@ -49,7 +56,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Checks Ironmarch content and documents its fields."};
     app.require_subcommand(1);
     std::string dir, output;
-    CLI::App* checkCommand = app.add_subcommand("check", "check every content file; exit 1 on any problem");
+    CLI::App* checkCommand = app.add_subcommand("check", "check every content file; exit 1 on any error");
     checkCommand->add_option("DIR", dir, "the content folder (default: the one the game uses)");
     CLI::App* docCommand = app.add_subcommand("doc", "print the fields of every component and record class");
     docCommand->add_option("--output", output, "write a Markdown file instead of printing");

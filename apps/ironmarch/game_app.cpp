@@ -176,10 +176,13 @@ int runGame(const Options& options) {
     engine::Engine engine;
     if (options.seed != 0) engine.random().seed(options.seed);
     // Content the checker faults is refused with its messages before any of it is loaded.
-    if (const auto issues = contentIssues.get(); !issues.empty()) {
-        for (const auto& issue : issues) std::fprintf(stderr, "content: %s\n", issue.text().c_str());
-        return fail("cannot start: the content has problems (ironmarch-content check lists them)");
+    // Warnings are shown and played through.
+    bool refused = false;
+    for (const auto& issue : contentIssues.get()) {
+        std::fprintf(stderr, "content: %s\n", issue.text().c_str());
+        refused = refused || issue.isError();
     }
+    if (refused) return fail("cannot start: the content has problems (ironmarch-content check lists them)");
     engine::ContentLibrary& content = engine::installContent(engine, root);
     if (timing) timing->mark("content");
 

@@ -19,6 +19,7 @@
 #include "engine/assets/content_issue.h"
 #include "engine/assets/content_library.h"
 #include "engine/assets/content_paths.h"
+#include "engine/assets/content_rules.h"
 #include "engine/assets/content_scene_source.h"
 #include "engine/assets/field_reference.h"
 #include "engine/assets/json_reader.h"

@@ -3,8 +3,9 @@
 namespace engine {
 
 std::string ContentIssue::text() const {
-    if (pointer.empty()) return file + ": " + message;
-    return file + ":" + pointer + ": " + message;
+    const std::string shown = severity == IssueSeverity::Warning ? "warning: " + message : message;
+    if (pointer.empty()) return file + ": " + shown;
+    return file + ":" + pointer + ": " + shown;
 }
 
 }  // namespace engine

@@ -80,6 +80,7 @@ std::shared_ptr<const Prefab> ContentLibrary::loadTemplate(const std::string& ra
     std::unique_ptr<Object> root = loader.readObject(j["root"], "/root");
     if (!root) return nullptr;
     loader.resolveReferences({}, root.get());
+    loader.checkComponentRules();
     slot = std::make_shared<Prefab>(path, std::move(root));
     return slot;
 }
@@ -208,6 +209,7 @@ std::vector<std::unique_ptr<Object>> ContentLibrary::buildObjects(const ParsedJs
             roots.push_back(std::move(object));
         }
     loader.resolveReferences(raw, nullptr);
+    loader.checkComponentRules();
     return roots;
 }
 

@@ -7,6 +7,8 @@
 // handler (by default printed to stderr as "file:pointer: message") and the
 // load goes on with a safe fallback (the field keeps its default, an unknown
 // component or a missing template is left out, a broken file builds nothing).
+// Every record and component read is also held to its class's content rules
+// (engine/core/reflect.h), and what they find is reported the same way.
 // Objects and records nest at most kMaxNesting levels deep, counting
 // children, the templates they include and records within records together:
 // reading recurses, so deeper content is reported and left out.
@@ -32,6 +34,10 @@ namespace engine {
 class ContentLibrary final : public Module {
 public:
     using IssueHandler = std::function<void(const ContentIssue&)>;
+    // Told of every record read, from a file or inline: the record, the file
+    // it was written in and its place there.
+    using RecordWatcher =
+        std::function<void(const std::shared_ptr<Reflected>&, const std::string& file, const std::string& pointer)>;
 
     static constexpr int kMaxNesting = 256;
 
@@ -39,6 +45,7 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
     void setIssueHandler(IssueHandler handler) { onIssue_ = std::move(handler); }
+    void setRecordWatcher(RecordWatcher watcher) { recordWatcher_ = std::move(watcher); }
     std::size_t issueCount() const { return issueCount_; }
     void report(ContentIssue issue);
 
@@ -74,6 +81,7 @@ private:
 
     std::filesystem::path root_;
     IssueHandler onIssue_;
+    RecordWatcher recordWatcher_;
     std::size_t issueCount_ = 0;
     std::map<std::string, std::shared_ptr<const Prefab>> templates_;  // null: failed to load
     std::map<std::string, std::shared_ptr<Reflected>> records_;       // null: failed to load

@@ -189,6 +189,7 @@ void FileLoader::readComponent(Object& object, const Json& j, const std::string&
         if (readValue(*it, enabled, joinPointer(pointer, "enabled"))) component->setEnabled(enabled);
     }
     readFields(*component, j, pointer);
+    if (type->checkRules) ruledComponents_.emplace_back(component.get(), pointer);
     object.attachComponent(std::move(component));
 }
 
@@ -251,6 +252,7 @@ void FileLoader::applyOverrides(Object& object, const Json& j, const std::string
                 if (readValue(*it, enabled, joinPointer(keyAt, "enabled"))) component->setEnabled(enabled);
             }
             readFields(*component, value, keyAt);
+            if (type->checkRules) ruledComponents_.emplace_back(component, keyAt);
         }
     }
 }
@@ -288,7 +290,38 @@ std::shared_ptr<Reflected> FileLoader::readRecord(const Json& j, const TypeInfo*
         return nullptr;
     }
     readFields(*record, j, pointer);
+    checkRules(*record, pointer);
+    if (library_.recordWatcher_) library_.recordWatcher_(record, file_, pointer);
     return record;
+}
+
+void FileLoader::checkRules(const Reflected& target, const std::string& pointer) {
+    const TypeInfo& type = target.typeInfo();
+    if (!type.checkRules) return;
+    struct Report final : RuleReport {
+        FileLoader& loader;
+        const std::string& at;
+        Report(FileLoader& loader, const std::string& at) : loader(loader), at(at) {}
+        // "_cells/3" below the entry, each name escaped.
+        std::string place(const std::string& field) const {
+            std::string out = at;
+            for (std::size_t begin = 0; !field.empty() && begin <= field.size();) {
+                const std::size_t end = std::min(field.find('/', begin), field.size());
+                out = joinPointer(out, field.substr(begin, end - begin));
+                begin = end + 1;
+            }
+            return out;
+        }
+        void fail(const std::string& field, const std::string& message) override { loader.fail(place(field), message); }
+        void warn(const std::string& field, const std::string& message) override {
+            loader.library_.report({loader.file_, place(field), message, IssueSeverity::Warning});
+        }
+    } report(*this, pointer);
+    type.checkRules(target, report);
+}
+
+void FileLoader::checkComponentRules() {
+    for (const auto& [component, pointer] : std::exchange(ruledComponents_, {})) checkRules(*component, pointer);
 }
 
 void FileLoader::requestObject(const std::string& ref, const std::string& pointer,

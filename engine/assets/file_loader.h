@@ -27,6 +27,9 @@ public:
     // Resolves the object references met so far: paths from the scene roots
     // (`roots`) or from a template's root (`templateRoot`, "." being the root).
     void resolveReferences(const std::vector<Object*>& roots, Object* templateRoot);
+    // Runs the content rules of the components read or overridden so far;
+    // after resolveReferences, since rules may look at what fields refer to.
+    void checkComponentRules();
 
     void fail(const std::string& pointer, const std::string& message);
 
@@ -67,11 +70,15 @@ private:
     void readComponent(Object& object, const Json& j, const std::string& pointer);
     void readFields(Reflected& target, const Json& j, const std::string& pointer);
     void applyOverrides(Object& object, const Json& j, const std::string& pointer);
+    // Reports what the rules of `target`'s class find, under `pointer`.
+    void checkRules(const Reflected& target, const std::string& pointer);
 
     ContentLibrary& library_;
     std::string file_;
     bool objectsAllowed_;
     std::vector<PendingRef> pending_;
+    // Components whose class has rules, with where they were written.
+    std::vector<std::pair<const Component*, std::string>> ruledComponents_;
 };
 
 }  // namespace engine

@@ -15,6 +15,13 @@ const FieldEntry<Reflected>* TypeInfo::field(const std::string& fieldName) const
     return nullptr;
 }
 
+void RuleReport::requirePositive(const std::string& field, float value, const std::string& consequence) {
+    if (value > 0.f) return;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", static_cast<double>(value));
+    fail(field, field + " is " + shown + ", must be more than 0: " + consequence);
+}
+
 TypeRegistry& TypeRegistry::instance() {
     static TypeRegistry registry;
     return registry;

@@ -126,12 +126,30 @@ using StructFields = FieldTable<S, S>;
 
 enum class TypeKind { Component, Record };
 
+// The rules a record or component breaks beyond the types of its fields (a
+// health that must be more than 0, a list that must not be empty), reported
+// by field name, or by a path into the field ("_cells/3"); an empty name
+// means the entry as a whole. A failure is
+// content the game refuses; a warning, content it plays as it stands.
+class RuleReport {
+public:
+    virtual ~RuleReport() = default;
+    virtual void fail(const std::string& field, const std::string& message) = 0;
+    virtual void warn(const std::string& field, const std::string& message) = 0;
+    // "<field> is <value>, must be more than 0: <consequence>" unless value > 0.
+    void requirePositive(const std::string& field, float value, const std::string& consequence);
+};
+
 struct TypeInfo {
     std::string name;
     TypeKind kind = TypeKind::Component;
     std::function<std::unique_ptr<Reflected>()> create;
     std::function<bool(const Reflected*)> isInstance;
     std::vector<FieldEntry<Reflected>> fields;
+    // Run on every entry of the class the content loader reads, once its
+    // fields (and, for components, the object references of its file) are
+    // set; null when the class has no rules beyond its field types.
+    std::function<void(const Reflected&, RuleReport&)> checkRules;
 
     const FieldEntry<Reflected>* field(const std::string& fieldName) const;
 };
@@ -180,6 +198,13 @@ TypeInfo makeTypeInfo(const char* name, TypeKind kind) {
 struct Registrar {
     explicit Registrar(TypeInfo* info) { TypeRegistry::instance().add(info); }
 };
+template <class T>
+bool registerRules(void (*rules)(const T&, RuleReport&)) {
+    const_cast<TypeInfo&>(T::staticType()).checkRules = [rules](const Reflected& value, RuleReport& report) {
+        rules(static_cast<const T&>(value), report);
+    };
+    return true;
+}
 }  // namespace detail
 
 }  // namespace engine
@@ -201,3 +226,9 @@ private:
         return info;                                                                                                  \
     }                                                                                                                 \
     static ::engine::detail::Registrar engineRegistrar_##T(const_cast<::engine::TypeInfo*>(&T::staticType()));
+
+// In any .cpp of the program, inside T's namespace: `rules`, a function
+// `void (const T&, engine::RuleReport&)`, becomes T's content rules. They may
+// live apart from T, beside the code that relies on them.
+#define ENGINE_REGISTER_RULES(T, rules) \
+    [[maybe_unused]] static const bool engineRules_##T = ::engine::detail::registerRules<T>(rules);

@@ -29,6 +29,8 @@ public:
     void Init();
     // The pair of `type`; null when the catalogue has none (or before Init).
     const ProjectileTypePrefabPair* GetProjectilePair(ProjectileType type) const;
+    // The entries as authored, for the content rules.
+    const std::vector<ProjectileTypePrefabPair>& GetProjectilePairs() const { return _projectilePairs; }
 
 private:
     std::vector<ProjectileTypePrefabPair> _projectilePairs;
