@@ -8,6 +8,7 @@
 #include "game/battle/enemy_zone.h"
 #include "game/battle/i_battle_ability.h"
 #include "game/battle/i_enemy_building.h"
+#include "game/battle/projectiles/projectiles_factory.h"
 #include "game/battle/states/player_unit_start_battle_state.h"
 #include "game/battle/states/player_unit_victory_state.h"
 #include "game/battle/target_finder.h"
@@ -63,8 +64,10 @@ void BattleControllerSystem::CollectEnemies(ProjectilesFactory* projectilesFacto
                  "\"; its battle has no enemies");
         return;
     }
-    const EnemyBuildingCollaborators collaborators{_targetFinder,         _coroutineSystem, projectilesFactory, this,
-                                                   _cameraMovement.get(), _uiRoot,          vibrationSystem};
+    EnemyBuildingCollaborators collaborators{_targetFinder,         _coroutineSystem, projectilesFactory, this,
+                                             _cameraMovement.get(), _uiRoot,          vibrationSystem};
+    // The buildings sound through the level's sound effects, as its shots do.
+    collaborators.sounds = projectilesFactory ? projectilesFactory->Sounds() : nullptr;
     // Direct children only, in scene order; switched-off ones are not part
     // of the level.
     for (const auto& child : container->children()) {

@@ -11,6 +11,7 @@ class BattleControllerSystem;
 class CameraMovement;
 class IBattleUI;
 class ICoroutineSystem;
+class ISoundEffects;
 class ProjectilesFactory;
 class TargetFinder;
 class VibrationSystem;
@@ -23,6 +24,7 @@ struct EnemyBuildingCollaborators {
     CameraMovement* cameraMovement = nullptr;
     IBattleUI* uiRoot = nullptr;
     VibrationSystem* vibrationSystem = nullptr;
+    ISoundEffects* sounds = nullptr;  // the fall's sound; none: it falls silently
 };
 
 class IEnemyBuilding {

@@ -9,6 +9,7 @@
 #include "game/battle/states/enemy_on_tower_attacking_state.h"
 #include "game/camera/camera_movement.h"
 #include "game/enemies/building_parts.h"
+#include "game/types/i_sound_effects.h"
 
 namespace game {
 namespace {
@@ -38,6 +39,7 @@ void DestroyableTower::Kill(glm::vec3) {
     MarkDead();
     // May end the battle in victory, before the break below.
     if (BattleControllerSystem* battle = Battle()) battle->RemoveUnit(this, TeamIndex::Enemy);
+    if (ISoundEffects* sounds = Sounds()) sounds->PlaySound(AudioType::Destroying_Tower, false);
     DestroyTower();
 }
 

@@ -21,6 +21,7 @@ template void EnemyBuilding::DescribeBuildingFields(engine::Fields<DestroyableTo
 void EnemyBuilding::InitHealth(const EnemyBuildingCollaborators& collaborators) {
     _battleController = collaborators.battleController;
     _cameraMovement = collaborators.cameraMovement;
+    _sounds = collaborators.sounds;
     WorldHealthBar* bar = _worldHealthBar.get();
     if (bar) bar->Init(collaborators.cameraMovement ? collaborators.cameraMovement->Camera() : nullptr);
     _healthContainer = std::make_unique<HealthWithHealthbar>(*this, Config(), bar);

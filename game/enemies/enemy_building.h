@@ -18,6 +18,7 @@ namespace game {
 
 class BattleControllerSystem;
 class CameraMovement;
+class ISoundEffects;
 class WorldHealthBar;
 
 class EnemyBuilding : public ITargettable, public IKillable, public IUnitDataCollector, public IEnemyBuilding {
@@ -45,6 +46,7 @@ protected:
     void MarkDead() { _isDead = true; }
     BattleControllerSystem* Battle() const { return _battleController; }
     CameraMovement* Camera() const;
+    ISoundEffects* Sounds() const { return _sounds; }
 
     std::shared_ptr<TowerConfig> _config;
     engine::Handle<WorldHealthBar> _worldHealthBar;
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<HealthWithHealthbar> _healthContainer;
     BattleControllerSystem* _battleController = nullptr;
     engine::Handle<CameraMovement> _cameraMovement;
+    ISoundEffects* _sounds = nullptr;
     bool _isDead = false;
 };
 

@@ -7,6 +7,7 @@
 #include "game/camera/camera_movement.h"
 #include "game/enemies/building_parts.h"
 #include "game/enemies/fortress_tower.h"
+#include "game/types/i_sound_effects.h"
 
 namespace game {
 namespace {
@@ -62,6 +63,7 @@ void Fortress::Kill(glm::vec3) {
     for (const auto& handle : _childTowers)
         if (FortressTower* tower = handle.get()) tower->DestroyTower();
     MarkDead();
+    if (ISoundEffects* sounds = Sounds()) sounds->PlaySound(AudioType::Destroying_Fortress, false);
     if (CameraMovement* camera = Camera()) camera->ShakeCamera(COLLAPSE_SHAKE_INTENSITY, COLLAPSE_SHAKE_SECONDS);
     startRoutine(SpawnParticles());
     // Last: this may end the battle in victory.

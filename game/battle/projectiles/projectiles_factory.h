@@ -41,6 +41,8 @@ public:
     // The muzzle flash of `type` at `position` facing `forward`; it removes
     // itself. Null when the type has none.
     engine::Object* SpawnParticle(ProjectileType type, glm::vec3 position, glm::vec3 forward);
+    // The level's sound effects, as given to Init; may be null.
+    ISoundEffects* Sounds() const { return _sounds; }
 
 private:
     // Empty pools, under a new holder object in the active scene.

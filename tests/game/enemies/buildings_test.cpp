@@ -1,16 +1,20 @@
 // The enemy's buildings in a small battle: the soldiers on the fortress's
 // towers share its damage, every hit is reported in full, the collapse
 // breaks every tower and may win the battle, and a free-standing tower
-// breaks, sinks and goes.
+// breaks, sinks and goes; each building's fall has its sound.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/audio.h"
 #include "game/battle/tower_config.h"
 #include "game/enemies/destroyable_tower.h"
 #include "game/enemies/fortress.h"
 #include "game/enemies/fortress_tower.h"
+#include "game/feedback/audio_container.h"
+#include "game/feedback/audio_system.h"
 #include "tests/game/battle/battle_fixture.h"
 
 namespace game::testing {
@@ -151,6 +155,36 @@ TEST_F(BuildingsTest, AFreeTowerBreaksTurnedAQuarterSinksThreeSecondsLaterAndGoe
     EXPECT_LT(handle->transform().position().y, 0.f) << "sinking";
     RunSeconds(1.f);
     EXPECT_FALSE(handle) << "gone about 4 s after the fall";
+}
+
+TEST_F(BuildingsTest, AFreeTowerAndTheFortressEachSoundTheirFallOnce) {
+    // The shipped sound container behind the game's sound switch, given to
+    // the level as its shots' sounds are.
+    engine_.addModule(std::make_unique<engine::AudioSystem>(engine::AudioSystemDef{.headless = true}));
+    engine::ContentLibrary& library = engine::installContent(engine_, testsupport::ContentRoot());
+    const auto prefab = library.loadTemplate("audio/audio_container.json");
+    ASSERT_NE(prefab, nullptr);
+    auto* container = engine_.instantiate(prefab->root())->getComponent<AudioContainer>();
+    container->Init();
+    AudioSystem sounds(container);
+    factory.Init(projectiles, &finder, &sounds);
+
+    DestroyableTower* tower = AddDestroyableTower({0.f, 0.f, 40.f}, Tower(100.f, 30.f), 1);
+    Fortress* fortress = AddFortress({0.f, 0.f, 60.f}, Tower(100.f, 60.f));
+    AddFortressTower(fortress->object(), {0.f, 0.f, 60.f}, 1);
+    InitBattle({});
+    auto clipOf = [&](AudioType type) {
+        const AudioContainer::PlayRecord played = container->Played(type);
+        return std::pair{played.Plays, played.LastClip ? played.LastClip->name() : std::string()};
+    };
+    tower->GetDamage(150.f, {0.f, 0.f, 1.f}, false);
+    tower->GetDamage(150.f, {0.f, 0.f, 1.f}, false);
+    EXPECT_EQ(clipOf(AudioType::Destroying_Tower), std::pair(1, std::string("destroying_tower")));
+    EXPECT_EQ(clipOf(AudioType::Destroying_Fortress).first, 0);
+    fortress->GetDamage(150.f, {0.f, 0.f, 1.f}, false);
+    fortress->GetDamage(150.f, {0.f, 0.f, 1.f}, false);
+    EXPECT_EQ(clipOf(AudioType::Destroying_Fortress), std::pair(1, std::string("destroying_fortress")));
+    EXPECT_EQ(clipOf(AudioType::Destroying_Tower).first, 1) << "the fortress's own towers fall with it unheard";
 }
 
 }  // namespace
