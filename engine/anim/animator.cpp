@@ -388,29 +388,37 @@ void Animator::applyPose() {
         if (!o) continue;
         const auto& ch = graph_->targets[ti].channels;
         Transform& t = o->transform();
-        auto replace = [&](glm::vec3 v, int firstProperty, bool& any) {
-            for (int k = 0; k < 3; ++k) {
-                const int c = ch[static_cast<std::size_t>(firstProperty + k)];
-                if (c >= 0 && driven_[static_cast<std::size_t>(c)] != 0) {
-                    v[k] = pose_[static_cast<std::size_t>(c)];
-                    any = true;
-                }
-            }
+        auto driven = [&](int property) {
+            const int c = ch[static_cast<std::size_t>(property)];
+            return c >= 0 && driven_[static_cast<std::size_t>(c)] != 0;
+        };
+        // The current value only of a property some channel drives: reading
+        // back an orientation as angles is dear.
+        auto drivenAny = [&](int firstProperty) {
+            return driven(firstProperty) || driven(firstProperty + 1) || driven(firstProperty + 2);
+        };
+        auto replace = [&](glm::vec3 v, int firstProperty) {
+            for (int k = 0; k < 3; ++k)
+                if (driven(firstProperty + k))
+                    v[k] = pose_[static_cast<std::size_t>(ch[static_cast<std::size_t>(firstProperty + k)])];
             return v;
         };
-        bool any = false;
-        const glm::vec3 p = replace(t.localPosition(), 0, any);
-        if (any && p != t.localPosition()) t.setLocalPosition(p);
-        any = false;
-        const glm::vec3 e = replace(b.hasLastEuler ? b.lastEuler : t.localEulerAngles(), 3, any);
-        if (any && (!b.hasLastEuler || e != b.lastEuler)) {
-            t.setLocalEulerAngles(e);
-            b.lastEuler = e;
-            b.hasLastEuler = true;
+        if (drivenAny(0)) {
+            const glm::vec3 p = replace(t.localPosition(), 0);
+            if (p != t.localPosition()) t.setLocalPosition(p);
         }
-        any = false;
-        const glm::vec3 s = replace(t.localScale(), 6, any);
-        if (any && s != t.localScale()) t.setLocalScale(s);
+        if (drivenAny(3)) {
+            const glm::vec3 e = replace(b.hasLastEuler ? b.lastEuler : t.localEulerAngles(), 3);
+            if (!b.hasLastEuler || e != b.lastEuler) {
+                t.setLocalEulerAngles(e);
+                b.lastEuler = e;
+                b.hasLastEuler = true;
+            }
+        }
+        if (drivenAny(6)) {
+            const glm::vec3 s = replace(t.localScale(), 6);
+            if (s != t.localScale()) t.setLocalScale(s);
+        }
         if (const int c = ch[static_cast<std::size_t>(AnimatedProperty::Active)];
             c >= 0 && driven_[static_cast<std::size_t>(c)] != 0) {
             const bool on = pose_[static_cast<std::size_t>(c)] > 0.5f;
