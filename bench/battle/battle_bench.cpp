@@ -12,7 +12,6 @@
 //
 // Default: 100, 1000 and 2000 a side, 60 s of battle, the source tree's
 // content (another folder measures a change of the soldier templates).
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #if __has_include(<valgrind/callgrind.h>)
@@ -34,6 +33,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench/battle/one_core.h"
 #include "engine/anim/anim.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
@@ -418,34 +418,8 @@ Figures RunInChild(const std::filesystem::path& contentDir, int perSide, int fra
     return figures;
 }
 
-// One core: the first the process may run on.
-void PinToOneCore() {
-    cpu_set_t allowed;
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            ::sched_setaffinity(0, sizeof one, &one);
-            std::printf("pinned to cpu %d\n", cpu);
-            return;
-        }
-}
-
 }  // namespace
 }  // namespace game
-
-namespace {
-
-// A whole positive number, or 0.
-int PositiveNumber(const char* text) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return *text && *end == '\0' && value > 0 && value <= 1'000'000 ? static_cast<int>(value) : 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     int frameLimit = 60 * 60;  // 60 s of battle
@@ -457,7 +431,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const bool frames = std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc;
-        const int number = PositiveNumber(frames ? argv[++i] : argv[i]);
+        const int number = bench::PositiveNumber(frames ? argv[++i] : argv[i], 1'000'000);
         if (number == 0) {
             std::fprintf(stderr,
                          "bench_battle: \"%s\" is not a whole number from 1 to 1000000\n"
@@ -469,7 +443,7 @@ int main(int argc, char** argv) {
         else sizes.push_back(number);
     }
     if (sizes.empty()) sizes = {100, 1000, 2000};
-    game::PinToOneCore();
+    bench::PinToOneCore();
     std::printf("%9s %7s %9s %9s %9s %9s %8s %s\n", "per side", "frames", "mean ms", "p95 ms", "worst ms", "peak MB",
                 "game s", "left (player/enemy)");
     std::vector<game::Figures> all;

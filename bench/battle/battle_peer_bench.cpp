@@ -12,8 +12,6 @@
 //
 // Pinned to one core; both run in the same process one after the other, so
 // the ratio holds while the machine's load moves the milliseconds.
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +22,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "bench/battle/one_core.h"
 #include "engine/core/engine.h"
 
 namespace {
@@ -243,25 +242,6 @@ Figures Run(int perSide, int frames) {
     return figures;
 }
 
-void PinToOneCore() {
-    cpu_set_t allowed;
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            ::sched_setaffinity(0, sizeof one, &one);
-            return;
-        }
-}
-
-int PositiveNumber(const char* text) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return *text && *end == '\0' && value > 0 && value <= 100'000 ? static_cast<int>(value) : 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,7 +249,7 @@ int main(int argc, char** argv) {
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) {
         const bool framesFlag = std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc;
-        const int number = PositiveNumber(framesFlag ? argv[++i] : argv[i]);
+        const int number = bench::PositiveNumber(framesFlag ? argv[++i] : argv[i], 100'000);
         if (number == 0) {
             std::fprintf(stderr,
                          "bench_battle_peer: \"%s\" is not a whole number from 1 to 100000\n"
@@ -281,7 +261,7 @@ int main(int argc, char** argv) {
         else sizes.push_back(number);
     }
     if (sizes.empty()) sizes = {200, 1000};
-    PinToOneCore();
+    bench::PinToOneCore();
     std::printf("%9s %7s %14s %14s %7s %s\n", "per side", "frames", "engine ms", "plain loop ms", "ratio",
                 "alive at the end (engine, plain)");
     for (int n : sizes) {
