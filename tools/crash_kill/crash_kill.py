@@ -5,10 +5,11 @@ checks that nothing a player owns is lost or half saved.
     tools/crash_kill/crash_kill.py --game build/release/apps/ironmarch/ironmarch --kills 1000 --seed 1 --jobs 2
 
 One headless play script runs on a copy of a store made by a first start:
-money with the 1 key, squad and cell purchases, a merge and a sale on level
-1; level 1 and level 2 won, each result panel paying its reward and its
-button pressed; on level 3 two squads sold and the battle lost with the one
-left, its share of the reward paid and the level restarted. A reference run of the same script (the game is deterministic
+money with the 1 key, squad and cell purchases and a merge on level 1 (whose
+tutorial closes sales there), a sale on level 2; level 1 and level 2 won,
+each result panel paying its reward and its button pressed; on level 3 two
+squads sold, the rocket tutorial's spot touched and the battle lost with the
+one left, its share of the reward paid and the level restarted. A reference run of the same script (the game is deterministic
 on its fixed step and seed) records every commit: a reader holds the store's
 first snapshot open, so no commit is folded into prefs.db and the write-ahead
 log keeps them all; the state after commit k is prefs.db with the log cut
@@ -18,7 +19,8 @@ Each commit of the reference must complete one whole player action (a money
 grant, a purchase with its counter, register and board, a cell purchase, a
 merge, a move, a sale with its refund, a won level with its reward kept for
 the result panel, a lost level's share of the reward kept, the result panel's
-payment of the kept reward); a commit that saves only part of one is counted
+payment of the kept reward, a tutorial recorded as passed on its own or with
+the purchase that ends it); a commit that saves only part of one is counted
 as a half-saved action.
 
 Each kill run is killed at a seeded random moment, half of them right after
@@ -52,16 +54,18 @@ at 3.8 press-button BuyUnitButton
 at 5.6 press-button CloseButton
 at 5.9 press-button BuyCellButton
 at 6.2 drag-cell 0 3 0.3
-at 8.0 drag-cell-destroy 3 0.3
 at 8.8 press-button BuyUnitButton
 at 10.6 press-button CloseButton
 at 10.9 press-button BattleButton
 at 66 press-button Button
+at 71 drag-cell-destroy 3 0.3
 at 72.5 press-button BattleButton
 at 156 press-button Button
 at 160 drag-cell-destroy 2 0.3
-at 161 drag-cell-destroy 3 0.3
+at 161 drag-cell-destroy 5 0.3
 at 162.5 press-button BattleButton
+at 168 press-world -0.5 -0.45 18
+at 168.05 release
 at 246 press-button Button
 at 250 quit
 """
@@ -165,7 +169,14 @@ def classify(before, after):
     count = lambda s, k: int(s.get(k, 0))
     board = "CELLS_CONFIGURATION_DATA"
     flags = {k for k in changed if k.startswith("IS_UNIT_SHOWED_AS_NEW")}
-    rest = changed - flags
+    # A tutorial is recorded as passed on its own (as the first merge begins,
+    # as the rocket is fired) or with the purchase that ends it.
+    tutorials = {k for k in changed if k.endswith("IS_TUTORIAL_PASSED") and b.get(k) == 1}
+    rest = changed - flags - tutorials
+    if tutorials and not rest and not flags:
+        return "tutorial passed"
+    if tutorials and "UNITS_BOUGHT_AMOUNT" not in rest:
+        return None
     if rest == {"MONEY_AMOUNT"}:
         return "money" if money(b) > money(a) else None
     if rest <= {"MONEY_AMOUNT", "UNITS_BOUGHT_AMOUNT", "BOUGHT_UNITS_REGIT", board} and "UNITS_BOUGHT_AMOUNT" in rest:
