@@ -37,8 +37,6 @@ public:
     // The active scene is the one this tutorial was placed for.
     bool IsSceneConsistent() const;
     bool IsTutorialPassed() const;
-    int TutorialID() const { return _tutorialID; }
-    const std::string& SceneName() const { return _sceneName; }
 
     // Starts the tutorial with the collaborators its class takes; false, with
     // a warning, when one it cannot go without is missing.
