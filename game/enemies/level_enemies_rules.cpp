@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/content_rules.h"
+#include "game/battle/active_under.h"
 #include "game/battle/battle_controller_system.h"
 #include "game/battle/i_enemy_building.h"
 #include "game/battle/unit_controller.h"
@@ -24,23 +25,6 @@ const engine::Object* FindTagged(const std::vector<std::unique_ptr<engine::Objec
         if (const engine::Object* found = FindTagged(object->children(), tag)) return found;
     }
     return nullptr;
-}
-
-// T on `root` and its switched-on descendants, in hierarchy order. The
-// objects of a file under check are in no scene, so none of them counts as
-// active in the hierarchy yet: the switches are followed here instead.
-template <class T>
-void CollectActive(const engine::Object& root, std::vector<const T*>& out) {
-    if (!root.activeSelf()) return;
-    for (const T* found : root.getComponents<T>()) out.push_back(found);
-    for (const auto& child : root.children()) CollectActive(*child, out);
-}
-
-template <class T>
-std::vector<const T*> ActiveUnder(const engine::Object& root) {
-    std::vector<const T*> out;
-    CollectActive(root, out);
-    return out;
 }
 
 bool IsParticipant(const engine::Object& object) {

@@ -2,11 +2,13 @@
 // type (the first purchases of a game give one of each), so every type wants
 // an entry (a catalogue of fewer types plays, buying nothing of the others),
 // every entry at least one grade, and every grade a squad template whose root
-// is a squad.
+// is a squad with at least one body.
 #include <string>
 
 #include "engine/core/prefab.h"
 #include "engine/core/reflect.h"
+#include "game/battle/active_under.h"
+#include "game/battle/unit_controller.h"
 #include "game/merge/unit_container.h"
 #include "game/types/units_container.h"
 
@@ -32,6 +34,9 @@ void UnitsCatalogueRules(const UnitsContainer& catalogue, engine::RuleReport& re
             else if (!prefab->root().getComponent<UnitContainer>())
                 report.fail(gradeAt, which + ": template \"" + prefab->path() +
                                          "\" has no UnitContainer on its root; it is no squad");
+            else if (ActiveUnder<UnitController>(prefab->root()).empty())
+                report.fail(gradeAt, which + ": template \"" + prefab->path() +
+                                         "\" holds no active unit body; such a squad has no one to fight");
         }
     }
 }

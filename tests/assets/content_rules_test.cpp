@@ -71,7 +71,8 @@ std::map<std::string, std::string> soundFolder() {
             {"Type": "Bullet_0", "Prefab": "battle/bullet.json"},
             {"Type": "StraightRocket_0", "Prefab": "battle/bullet.json"}]})"},
         {"battle/ability.json", R"({"type": "AbilityConfig"})"},
-        {"units/squad.json", R"({"root": {"name": "Squad", "components": [{"type": "UnitContainer"}]}})"},
+        {"units/squad.json", R"({"root": {"name": "Squad", "components": [{"type": "UnitContainer"}],
+                                  "children": [{"name": "Body", "template": "battle/soldier.json"}]}})"},
         {"units/units.json", unitsCatalogue(kAllTypes)},
     };
 }
@@ -183,6 +184,15 @@ const std::vector<BrokenCase>& brokenCases() {
                            R"({"Type": "Helicopter", "Grades": [{"UnitPrefab": "battle/bullet.json"}]})"})}},
          "units/units.json:/Units/4/Grades/0/UnitPrefab",
          "Helicopter grade 0: template \"battle/bullet.json\" has no UnitContainer on its root"},
+        {"squad without a body",
+         {{"units/empty.json", R"({"root": {"components": [{"type": "UnitContainer"}],
+                                             "children": [{"name": "Off", "active": false,
+                                                           "template": "battle/soldier.json"}]}})"},
+          {"units/units.json",
+           unitsCatalogue({kAllTypes[0], kAllTypes[1], kAllTypes[2], kAllTypes[3],
+                           R"({"Type": "Helicopter", "Grades": [{"UnitPrefab": "units/empty.json"}]})"})}},
+         "units/units.json:/Units/4/Grades/0/UnitPrefab",
+         "Helicopter grade 0: template \"units/empty.json\" holds no active unit body"},
         // The rocket strike.
         {"strike without a charge time",
          {{"battle/ability.json", R"({"type": "AbilityConfig", "FillingDurationInSec": 0})"}},
