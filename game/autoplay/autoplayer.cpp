@@ -142,7 +142,13 @@ void Autoplayer::PlayBattle() {
     const BattleControllerSystem& battle = Battle();
     if (battle.CurrentBattleState() != BattleControllerSystem::BattleState::Battling) return;
     _recorder.AddBattleTime(engine::Engine::current().time().deltaTime());
-    if (_hand.IsBusy() || ShownRockets() <= 0) return;
+    if (_hand.IsBusy()) return;
+    // A finger resting on the field holds the game until its spot is touched.
+    if (const std::optional<glm::vec2> finger = RestingTutorialFinger()) {
+        _hand.Tap(*finger, REST_AFTER_TAP);
+        return;
+    }
+    if (ShownRockets() <= 0) return;
     if (const std::optional<glm::vec3> target = DensestGroupCentre(EnemyPointsInView(battle), ROCKET_GROUP_RADIUS))
         _hand.Tap(WorldToScreen("autoplay", *target), REST_AFTER_ROCKET);
 }

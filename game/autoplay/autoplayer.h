@@ -2,10 +2,11 @@
 // A player inside the game for unattended runs (--autoplay): it watches
 // the game flow and plays every level with the pointer alone, through the
 // same gestures the input scripts make, so the game cannot tell it from a
-// person. On the board it follows the policy of board_policy.h; in the
-// battle it taps a ready rocket onto the densest enemy group in view; on
-// the result panel it presses the button as soon as it shows, which loads
-// the next level or the same one again. Every try is written as one line
+// person. On the board it follows the policy of board_policy.h and closes
+// the new-squad announcement; in the battle it touches the spot a
+// tutorial's resting finger points at and taps a ready rocket onto the
+// densest enemy group in view; on the result panel it presses the button as
+// soon as it shows, which loads the next level or the same one again. Every try is written as one line
 // of the record file (level_record.h).
 //
 // An engine module: add it before the Input module, so what it presses in

@@ -19,10 +19,10 @@ bool IsRefused(const BoardMove& move, const std::vector<BoardMove>& refused) {
 std::optional<BoardMove> LowestMerge(const std::vector<BoardCellView>& cells, const std::vector<BoardMove>& refused) {
     std::optional<BoardMove> best;
     int bestGrade = 0;
-    for (std::size_t to = 0; to < cells.size(); ++to)
-        for (std::size_t from = to + 1; from < cells.size(); ++from) {
-            if (!CanMerge(cells[to], cells[from])) continue;
-            const int grade = cells[to].squad->grade;
+    for (std::size_t from = 0; from < cells.size(); ++from)
+        for (std::size_t to = from + 1; to < cells.size(); ++to) {
+            if (!CanMerge(cells[from], cells[to])) continue;
+            const int grade = cells[from].squad->grade;
             const BoardMove merge{BoardMove::Kind::Merge, static_cast<int>(from), static_cast<int>(to)};
             if ((best && grade >= bestGrade) || IsRefused(merge, refused)) continue;
             best = merge;

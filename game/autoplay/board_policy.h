@@ -3,8 +3,9 @@
 // player sees there: the squads on the cells and which buttons of the merge
 // panel are usable. The policy is greedy and simple, a careful beginner's:
 //   1. merge: of the equal squads that can still grow (same type and grade,
-//      below the top grade), the lowest-grade pair, the squad on the later
-//      cell dragged onto the earlier one (ties to the earliest pair);
+//      below the top grade), the lowest-grade pair, the squad on the earlier
+//      cell dragged onto the later one, as the first level's finger shows it
+//      (ties to the earliest pair);
 //   2. buy a squad whenever the unit button is usable (money for the price
 //      and an empty cell);
 //   3. buy a cell when the cell button is usable and no open cell is empty,

@@ -14,6 +14,7 @@
 #include "game/merge/merger.h"
 #include "game/merge/pointer_gestures.h"
 #include "game/merge/unit_container.h"
+#include "game/ui/tutorial_finger_movement_panel.h"
 
 namespace game {
 
@@ -51,6 +52,12 @@ BoardView ReadBoard(const Merger& merger) {
     board.canBuyCell = UsableButtonCentre("BuyCellButton").has_value();
     board.canStartBattle = merger.IsCanStartGame() && UsableButtonCentre("BattleButton").has_value();
     return board;
+}
+
+std::optional<glm::vec2> RestingTutorialFinger() {
+    const auto* finger = engine::Engine::current().scenes().findObjectOfType<TutorialFingerMovementPanel>();
+    if (!finger || finger->IsGestureRunning()) return std::nullopt;
+    return finger->ShownScreenPoint();
 }
 
 int ShownRockets() {

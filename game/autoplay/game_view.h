@@ -24,6 +24,10 @@ std::optional<glm::vec2> UsableButtonCentre(const std::string& name);
 // The merge field's cells and the merge panel's buttons.
 BoardView ReadBoard(const Merger& merger);
 
+// Where a tutorial's finger rests pulsing, asking to be touched; none while
+// it is hidden or dragging.
+std::optional<glm::vec2> RestingTutorialFinger();
+
 // The rockets ready on the battle panel; 0 while its view is hidden.
 int ShownRockets();
 

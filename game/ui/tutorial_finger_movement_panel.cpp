@@ -85,6 +85,11 @@ bool TutorialFingerMovementPanel::IsFingerShown() const {
     return finger && finger->object().activeSelf();
 }
 
+std::optional<glm::vec2> TutorialFingerMovementPanel::ShownScreenPoint() const {
+    if (!IsFingerShown()) return std::nullopt;
+    return _placedAt;
+}
+
 void TutorialFingerMovementPanel::onDisable() {
     KillPulse();
     SetFingerShown(false);
@@ -124,6 +129,7 @@ bool TutorialFingerMovementPanel::ScreenPointOf(const engine::Handle<engine::Obj
 }
 
 void TutorialFingerMovementPanel::PlaceFinger(glm::vec2 screenPoint) {
+    _placedAt = screenPoint;
     engine::RectTransform* finger = _finger.get();
     engine::Object* parent = finger ? finger->object().parent() : nullptr;
     const engine::RectTransform* parentRect = parent ? parent->getComponent<engine::RectTransform>() : nullptr;

@@ -7,6 +7,8 @@
 // follows the squads and the camera. The merge panel sets it up; it lives
 // with the interface root, outside every panel, so it shows while every
 // panel is hidden.
+#include <optional>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/curve.h"
@@ -50,6 +52,8 @@ public:
 
     bool IsFingerShown() const;
     bool IsGestureRunning() const { return _fingerMovementRoutine.isRunning(); }
+    // Where on the screen the finger points while it is shown.
+    std::optional<glm::vec2> ShownScreenPoint() const;
 
 protected:
     void onDisable() override;
@@ -73,6 +77,7 @@ private:
     engine::Handle<CameraMovement> _cameraMovement;
     engine::RoutineHandle _fingerMovementRoutine;
     glm::vec2 _defaultFingerScale{1.f};
+    glm::vec2 _placedAt{0.f};
     engine::TweenHandle _popInTween;
     engine::TweenHandle _pulseTween;
 };

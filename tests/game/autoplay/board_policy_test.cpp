@@ -1,5 +1,5 @@
-// The autoplaying player's board moves: merges first (lowest grade, the later
-// squad onto the earlier), then squads, then cells only for a full board,
+// The autoplaying player's board moves: merges first (lowest grade, the
+// earlier squad onto the later), then squads, then cells only for a full board,
 // then the battle; refused moves passed over.
 #include <gtest/gtest.h>
 
@@ -40,10 +40,10 @@ struct Case {
 
 TEST(BoardPolicyTest, ChoosesTheMoveAPlayerWould) {
     const std::vector<Case> cases = {
-        {"the lowest-grade pair merges first, later cell onto earlier",
+        {"the lowest-grade pair merges first, earlier cell onto later",
          Board({"S1", "A0", "S1", "A0"}, true),
          {},
-         {Kind::Merge, 3, 1}},
+         {Kind::Merge, 1, 3}},
         {"only equal type and grade merge", Board({"S0", "A0", "S1", "."}, true), {}, {Kind::BuyUnit}},
         {"top-grade squads are not merged", Board({"S5!", "S5!", "."}, true), {}, {Kind::BuyUnit}},
         {"a cell is bought only when no open cell is empty",
@@ -53,8 +53,8 @@ TEST(BoardPolicyTest, ChoosesTheMoveAPlayerWould) {
         {"a full board buys a cell", Board({"S0", "A0", "#"}, false, true), {}, {Kind::BuyCell}},
         {"a refused merge gives way to the next",
          Board({"S0", "S0", "A0", "A0"}),
-         {{Kind::Merge, 1, 0}},
-         {Kind::Merge, 3, 2}},
+         {{Kind::Merge, 0, 1}},
+         {Kind::Merge, 2, 3}},
         {"a refused purchase gives way to the battle",
          Board({"S0", "."}, true),
          {{Kind::BuyUnit}},
