@@ -65,6 +65,11 @@ void Autoplayer::beginFrame() {
     else if (dynamic_cast<const AutoBattleState*>(state)) phase = Phase::Battle;
     else if (isWin || dynamic_cast<const FailState*>(state)) phase = Phase::Result;
     if (phase != _phase) Enter(phase, merger, isWin);
+    // The pause screen, should it ever open, is left the way a player would.
+    if (!_hand.IsBusy() && UsableButtonCentre("Continue")) {
+        TapButton("Continue", REST_AFTER_TAP);
+        return;
+    }
     switch (_phase) {
         case Phase::Board:
             if (merger) PlayBoard(*merger);

@@ -6,7 +6,9 @@
 // the new-squad announcement; in the battle it touches the spot a
 // tutorial's resting finger points at and taps a ready rocket onto the
 // densest enemy group in view; on the result panel it presses the button as
-// soon as it shows, which loads the next level or the same one again. Every try is written as one line
+// soon as it shows, which loads the next level or the same one again. The
+// pause screen, should a tap ever open it, is closed with its continue
+// button. Every try is written as one line
 // of the record file (level_record.h).
 //
 // An engine module: add it before the Input module, so what it presses in
