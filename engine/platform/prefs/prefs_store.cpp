@@ -610,8 +610,9 @@ std::optional<std::string> PrefsStore::keepCorruptCopy(std::string_view key) {
     if (!impl_->readStored(key)) return std::nullopt;
     const auto slot = impl_->corruptSlot(key);
     if (!slot) return std::nullopt;
-    const auto& [target, needsCopy] = *slot;
-    const bool copied = !needsCopy || impl_->write(key, nullptr, [&] {
+    // Named, not bound: clang 14 cannot capture a structured binding.
+    const std::string& target = slot->first;
+    const bool copied = !slot->second || impl_->write(key, nullptr, [&] {
         return Impl::execute(*impl_->copyValue, [&](SQLite::Statement& s) {
             s.bind(1, std::string(key));
             s.bind(2, target);
