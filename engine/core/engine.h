@@ -6,7 +6,7 @@
 //   2. completed asynchronous scene loads are delivered
 //   3. modules: beginFrame (input is read here)
 //   4. physics steps, as many as scaled time allows (0.02 s each), at most
-//      Time::kMaxFixedStepsPerFrame:
+//      Time::kMaxFixedStepsPerFrame (game time then slows to match):
 //        pending start(), component fixedUpdate(), modules: physicsStep
 //   5. pending start(), component update()
 //   6. timed routines

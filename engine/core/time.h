@@ -28,8 +28,9 @@ public:
     // slow load must not make the simulation jump).
     static constexpr float kMaxDeltaTime = 1.f / 3.f;
     // A frame runs at most this many physics steps. A frame that falls
-    // further behind lets the physics clock skip the rest instead of running
-    // ever more steps to catch up, each making the next frame slower still.
+    // further behind advances game time only by the steps it ran (the game
+    // slows) instead of running ever more steps to catch up, each making the
+    // next frame slower still. Unscaled time stays real.
     static constexpr int kMaxFixedStepsPerFrame = 5;
     // Physics steps the current frame runs.
     int fixedStepsThisFrame() const { return fixedStepsThisFrame_; }

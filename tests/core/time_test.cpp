@@ -1,8 +1,9 @@
 // The frame clock: how many physics steps a frame runs, also when frames
-// are slow.
+// are slow, and how game time follows them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -33,30 +34,43 @@ protected:
     StepCounter* counter;
 };
 
-TEST_F(TimeTest, ALongFrameRunsAtMostTheBoundOfStepsAndLeavesNoBacklog) {
+TEST_F(TimeTest, ALongFrameRunsAtMostTheBoundOfStepsAndSlowsGameTimeToMatch) {
     const float step = engine.time().fixedDeltaTime();
     struct Case {
         float realDelta, timeScale;
         int steps;
+        bool slowed;  // game time advances by less than the frame's scaled time
     };
     const Case cases[] = {
-        {step, 1.f, 1},                                   // one step's worth
-        {5.f * step, 1.f, Time::kMaxFixedStepsPerFrame},  // just within the bound
-        {0.25f, 1.f, Time::kMaxFixedStepsPerFrame},       // beyond it: the rest is skipped
-        {1.f / 60.f, 5.f, 4},                             // fast forward at 60 frames a second
-        {0.25f, 0.2f, 2},                                 // slow motion needs fewer
+        {step, 1.f, 1, false},                                   // one step's worth
+        {5.f * step, 1.f, Time::kMaxFixedStepsPerFrame, false},  // just within the bound
+        {0.25f, 1.f, Time::kMaxFixedStepsPerFrame, true},        // beyond it: the rest is dropped
+        {1.f / 60.f, 5.f, 4, false},                             // fast forward at 60 frames a second
+        {0.25f, 0.2f, 2, false},                                 // slow motion needs fewer
+        {0.25f, 0.f, 0, false},                                  // paused: neither clock moves
     };
     for (const Case& c : cases) {
         engine.time().setTimeScale(c.timeScale);
-        const double before = engine.time().time();
-        EXPECT_EQ(frame(c.realDelta), c.steps) << c.realDelta << " s at scale " << c.timeScale;
-        EXPECT_NEAR(engine.time().time() - before, c.realDelta * c.timeScale, 1e-6) << "game time is not cut";
+        const double before = engine.time().time(), fixedBefore = engine.time().fixedTime();
+        const double unscaledBefore = engine.time().unscaledTime();
+        const std::string where = std::to_string(c.realDelta) + " s at scale " + std::to_string(c.timeScale);
+        EXPECT_EQ(frame(c.realDelta), c.steps) << where;
+        const double advanced = engine.time().time() - before;
+        EXPECT_NEAR(engine.time().fixedTime() - fixedBefore, c.steps * step, 1e-5) << where;
+        EXPECT_NEAR(engine.time().deltaTime(), advanced, 1e-6) << where;
+        EXPECT_NEAR(engine.time().unscaledTime() - unscaledBefore, c.realDelta, 1e-6) << "real time is real";
+        if (c.slowed) {
+            EXPECT_LT(advanced, c.realDelta * c.timeScale - step) << where;
+            EXPECT_NEAR(advanced, c.steps * step, step) << "game time moves with what physics stepped";
+        } else {
+            EXPECT_NEAR(advanced, c.realDelta * c.timeScale, 1e-6) << where;
+        }
         // The physics clock is never more than a step behind game time, so
-        // the next frame does not inherit the skipped steps.
-        EXPECT_LT(engine.time().time() - engine.time().fixedTime(), step + 1e-6);
-        EXPECT_GE(engine.time().time() - engine.time().fixedTime(), -1e-6);
+        // the next frame inherits no backlog.
+        EXPECT_LT(engine.time().time() - engine.time().fixedTime(), step + 1e-6) << where;
+        EXPECT_GE(engine.time().time() - engine.time().fixedTime(), -1e-6) << where;
         engine.time().setTimeScale(1.f);
-        EXPECT_LE(frame(1.f / 60.f), 1) << "after " << c.realDelta << " s at scale " << c.timeScale;
+        EXPECT_LE(frame(1.f / 60.f), 1) << "after " << where;
     }
 }
 
@@ -77,6 +91,8 @@ TEST_F(TimeTest, AFrameSlowedByItsOwnStepsDoesNotSpiral) {
         steps.push_back(frame(static_cast<float>(steps.back()) * kRealSecondsPerStep + kRestOfTheFrame));
     EXPECT_LE(*std::max_element(steps.begin(), steps.end()), Time::kMaxFixedStepsPerFrame);
     EXPECT_EQ(steps.back(), Time::kMaxFixedStepsPerFrame) << "the load keeps it at the bound, not beyond";
+    // The game ran slow rather than skipping: its clock is where physics is.
+    EXPECT_NEAR(engine.time().time(), engine.time().fixedTime(), engine.time().fixedDeltaTime());
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ namespace {
 
 class TweenTest : public ::testing::Test {
 protected:
+    // The tweens below are timed in quarter-second frames; physics steps of
+    // 0.05 s keep such a frame within the frame-time guard, so game time
+    // advances by all of it.
+    TweenTest() { engine.time().setFixedDeltaTime(0.05f); }
     Object& make(const char* name = "o") { return *engine.scenes().activeScene().createObject(name); }
     void frames(int n, float dt = 0.25f) {
         for (int i = 0; i < n; ++i) engine.runFrame(dt);

@@ -41,7 +41,11 @@ protected:
 };
 
 TEST_F(CameraMovementTest, FollowsDepthOnlyForwardAndOutsideTheDeadZone) {
-    engine_.runFrame(0.5f);  // 5 x 0.5 is capped at the whole way
+    // Half a second of game time in one frame (physics steps of 0.1 s keep it
+    // within the frame-time guard): 5 x 0.5 is capped at the whole way.
+    engine_.time().setFixedDeltaTime(0.1f);
+    engine_.runFrame(0.5f);
+    engine_.time().setFixedDeltaTime(0.02f);
     movement->Move(10.f);
     EXPECT_FLOAT_EQ(RigPosition().z, 10.f);
     EXPECT_FLOAT_EQ(RigPosition().y, 5.f);
