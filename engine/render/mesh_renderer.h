@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/object.h"
-#include "engine/render/live_list.h"
+#include "engine/core/live_list.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 

@@ -1,7 +1,5 @@
 #include "engine/render/sunlight.h"
 
-#include "engine/core/engine.h"
-
 namespace engine {
 
 ENGINE_REGISTER(Sunlight)
@@ -19,11 +17,13 @@ void Sunlight::describe(Fields<Sunlight>& f) {
     f.add("fogEnd", &Sunlight::fogEnd, "distance where fog is complete");
 }
 
+Sunlight::~Sunlight() { detail::LiveList<Sunlight>::leave(liveSlot_); }
+void Sunlight::onEnable() { detail::LiveList<Sunlight>::join(this, liveSlot_); }
+void Sunlight::onDisable() { detail::LiveList<Sunlight>::leave(liveSlot_); }
+
 Sunlight* Sunlight::find() {
-    if (!Engine::exists()) return nullptr;
-    for (Sunlight* sun : Engine::current().scenes().findObjectsOfType<Sunlight>())
-        if (sun->enabled()) return sun;
-    return nullptr;
+    const auto& suns = detail::LiveList<Sunlight>::items();
+    return suns.empty() ? nullptr : suns.front();
 }
 
 }  // namespace engine

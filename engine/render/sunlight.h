@@ -3,6 +3,7 @@
 // with a shadow map over the area in front of the camera, a two-colour
 // ambient term (sky above, ground below) and fog toward the horizon.
 #include "engine/core/color.h"
+#include "engine/core/live_list.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -21,9 +22,19 @@ public:
     float fogEnd = 120.f;
 
     static void describe(Fields<Sunlight>& f);
+    ~Sunlight() override;
 
-    // The first active sun in the loaded scenes, or null.
+    // An enabled sun of the loaded scenes (the one enabled first while it
+    // stays so), or null.
     static Sunlight* find();
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class detail::LiveList<Sunlight>;
+    std::size_t liveSlot_ = detail::LiveList<Sunlight>::kNone;
 };
 
 }  // namespace engine

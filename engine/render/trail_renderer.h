@@ -9,7 +9,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/object.h"
-#include "engine/render/live_list.h"
+#include "engine/core/live_list.h"
 
 namespace engine {
 

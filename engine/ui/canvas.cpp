@@ -16,6 +16,10 @@ void Canvas::describe(Fields<Canvas>& f) {
     f.add("sortOrder", &Canvas::sortOrder, "canvases with a higher order draw on top");
 }
 
+Canvas::~Canvas() { detail::LiveList<Canvas>::leave(liveSlot_); }
+void Canvas::onEnable() { detail::LiveList<Canvas>::join(this, liveSlot_); }
+void Canvas::onDisable() { detail::LiveList<Canvas>::leave(liveSlot_); }
+
 float Canvas::scaleFactor(glm::ivec2 screenSize) const {
     if (screenSize.x <= 0 || screenSize.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.f;
     const float w = std::log2(static_cast<float>(screenSize.x) / referenceResolution.x);

@@ -6,6 +6,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 
+#include "engine/core/live_list.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
 
@@ -31,6 +32,9 @@ public:
     int sortOrder = 0;  // higher canvases draw above and are hit first
 
     static void describe(Fields<Canvas>& f);
+    ~Canvas() override;
+    // Every enabled, active one, nested or not, in no particular order.
+    static const std::vector<Canvas*>& all() { return detail::LiveList<Canvas>::items(); }
 
     // Screen pixels per canvas unit for a screen of this size.
     float scaleFactor(glm::ivec2 screenSize) const;
@@ -43,6 +47,14 @@ public:
     void layout(glm::ivec2 screenSize) const {
         traverse(screenSize, [](const UiNode&) {});
     }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class detail::LiveList<Canvas>;
+    std::size_t liveSlot_ = detail::LiveList<Canvas>::kNone;
 };
 
 }  // namespace engine

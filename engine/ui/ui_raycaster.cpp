@@ -5,21 +5,54 @@
 
 #include <glm/mat3x3.hpp>
 
-#include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/ui/button.h"
 
 namespace engine {
 
-std::vector<Canvas*> UiRaycaster::canvasesInDrawOrder() {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : Engine::current().scenes().findObjectsOfType<Canvas>()) {
-        if (!c->enabled()) continue;
+namespace {
+
+std::size_t depthOf(const Object* o) {
+    std::size_t depth = 0;
+    for (; o->parent(); o = o->parent()) ++depth;
+    return depth;
+}
+
+// Whether `a` comes before `b` in a depth-first walk of the loaded scenes
+// (the active scene before the persistent one), without building paths;
+// `a` and `b` are different objects.
+bool precedesInHierarchy(const Object* a, const Object* b) {
+    std::size_t depthA = depthOf(a), depthB = depthOf(b);
+    const bool aDeeper = depthA > depthB;
+    for (; depthA > depthB; --depthA) a = a->parent();
+    for (; depthB > depthA; --depthB) b = b->parent();
+    if (a == b) return !aDeeper;  // an ancestor precedes its descendants
+    while (a->parent() != b->parent()) {
+        a = a->parent();
+        b = b->parent();
+    }
+    if (!a->parent() && a->scene() != b->scene()) return b->scene() && b->scene()->persistent();
+    return a->siblingIndex() < b->siblingIndex();
+}
+
+}  // namespace
+
+void UiRaycaster::collectCanvasesInDrawOrder(std::vector<Canvas*>& out) {
+    out.clear();
+    for (Canvas* c : Canvas::all()) {
         const Object* parent = c->object().parent();
         if (parent && parent->getComponentInParent<Canvas>()) continue;  // nested: drawn with its root
-        roots.push_back(c);
+        out.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->objectPtr() != b->objectPtr() && precedesInHierarchy(a->objectPtr(), b->objectPtr());
+    });
+}
+
+std::vector<Canvas*> UiRaycaster::canvasesInDrawOrder() {
+    std::vector<Canvas*> roots;
+    collectCanvasesInDrawOrder(roots);
     return roots;
 }
 

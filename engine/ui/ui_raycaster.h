@@ -22,6 +22,8 @@ class UiRaycaster {
 public:
     // Root canvases of the loaded scenes in draw order: by sortOrder, then hierarchy order.
     static std::vector<Canvas*> canvasesInDrawOrder();
+    // The same into `out` (emptied first), for callers that keep the buffer from frame to frame.
+    static void collectCanvasesInDrawOrder(std::vector<Canvas*>& out);
     // The topmost touch target under `screenPoint` (pixels from the bottom-left).
     static UiHit raycast(glm::vec2 screenPoint, glm::ivec2 screenSize);
     static bool isOverUi(glm::vec2 screenPoint, glm::ivec2 screenSize) {

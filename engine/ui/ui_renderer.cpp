@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/platform/window/gl_program.h"
+#include "engine/platform/window/gl_texture.h"
 #include "engine/shaders/shader_sources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -135,7 +136,8 @@ void UiRenderer::addText(const Text& text, const UiNode& node, glm::vec4 tint) {
 
 void UiRenderer::build(glm::ivec2 screenSize) {
     vertices_.clear();
-    for (Canvas* canvas : UiRaycaster::canvasesInDrawOrder()) {
+    UiRaycaster::collectCanvasesInDrawOrder(canvases_);
+    for (Canvas* canvas : canvases_) {
         canvas->traverse(screenSize, [&](const UiNode& node) {
             if (node.alpha <= 0.f) return;
             glm::vec4 tint(1.f, 1.f, 1.f, node.alpha);
@@ -196,9 +198,7 @@ void UiRenderer::uploadSprites() {
             premultiplied[i + c] = static_cast<std::uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites_.width(), sprites_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 premultiplied.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadMipmappedRgba(sprites_.width(), sprites_.height(), premultiplied);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

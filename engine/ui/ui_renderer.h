@@ -65,6 +65,7 @@ private:
     FontLibrary fonts_;
     SpriteAtlas sprites_;
     std::vector<Vertex> vertices_;
+    std::vector<Canvas*> canvases_;  // kept so a frame allocates nothing
     std::set<std::string> problems_;
     bool rebuild_ = false;
 

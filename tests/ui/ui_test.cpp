@@ -242,6 +242,39 @@ TEST_F(UiTest, ButtonDestroyedWhileHeldIsForgotten) {
     EXPECT_FALSE(ui->isOverUi({540.f, 180.f}));
 }
 
+// Canvases enable in an order unlike the hierarchy's; the draw order is by
+// sortOrder, then depth-first over the active scene and then the persistent
+// one, and leaves out nested and disabled canvases.
+TEST(CanvasDrawOrderTest, SortOrderThenHierarchyWhateverTheEnableOrder) {
+    engine::Engine engine;
+    engine::Scene& active = engine.scenes().activeScene();
+    auto addCanvas = [](Object* o, int sortOrder = 0) { o->addComponent<engine::Canvas>()->sortOrder = sortOrder; };
+    Object* kept = engine.scenes().persistentScene().createObject("Kept");
+    addCanvas(kept);
+    Object* later = active.createObject("Later");
+    addCanvas(later);
+    Object* holder = active.createObject("Holder");
+    Object* deep = holder->createChild("Mid")->createChild("Deep");
+    addCanvas(deep);
+    addCanvas(deep->createChild("Nested"));
+    Object* first = active.createObject("First");
+    first->setSiblingIndex(0);
+    addCanvas(first);
+    Object* top = active.createObject("Top");
+    top->setSiblingIndex(0);
+    addCanvas(top, 3);
+    Object* under = active.createObject("Under");
+    addCanvas(under, -1);
+    Object* off = active.createObject("Off");
+    off->setSiblingIndex(0);
+    addCanvas(off);
+    off->getComponent<engine::Canvas>()->setEnabled(false);
+
+    std::vector<std::string> order;
+    for (const engine::Canvas* c : engine::UiRaycaster::canvasesInDrawOrder()) order.push_back(c->object().name());
+    EXPECT_EQ(order, (std::vector<std::string>{"Under", "First", "Later", "Deep", "Kept", "Top"}));
+}
+
 TEST(SpriteAtlasTest, EveryPictureIsPaintedInsideItsCell) {
     const engine::SpriteAtlas atlas = engine::SpriteAtlas::generate();
     for (const char* name : {"button", "coin", "star", "lock", "rocket", "sound_on", "sound_off", "vibration_on",

@@ -1,8 +1,9 @@
 #pragma once
-// Internal: the enabled, active drawables of one kind, so the renderer does
-// not walk the whole scene tree every frame. Each drawable joins in
-// onEnable() and leaves in onDisable() (and in its destructor, which makes
-// leaving twice harmless).
+// Internal: the enabled, active components of one kind (drawables, the sun,
+// canvases), so the modules that read them every frame do not walk the whole
+// scene tree. Each one joins in onEnable() and leaves in onDisable() (and in
+// its destructor, which makes leaving twice harmless). The order is that of
+// joining until one leaves, whose place the last one takes.
 #include <cstddef>
 #include <vector>
 
