@@ -75,50 +75,10 @@ struct MeshBatch {
     std::size_t first = 0;  // of its instances in the frame's instance buffer
 };
 
-// The batches of one pass, kept from frame to frame with their instance
-// lists emptied rather than freed, so gathering a frame allocates nothing
-// once the scene's meshes have all been seen.
-class BatchList {
-public:
-    void begin() {
-        for (MeshBatch& b : batches_) b.instances.clear();
-        drawn.clear();
-    }
-    void add(const std::shared_ptr<const Mesh>& mesh, const MeshInstance& instance) {
-        auto [it, fresh] = index_.try_emplace(mesh->id(), batches_.size());
-        if (fresh) batches_.push_back({mesh, {}, 0.f, 0});
-        batches_[it->second].instances.push_back(instance);
-    }
-    // Lists the batches that received instances, in the order they were made.
-    void finish() {
-        for (MeshBatch& b : batches_)
-            if (!b.instances.empty()) drawn.push_back(&b);
-    }
-    // Batches this frame left empty go, so the meshes nobody draws any more
-    // can be freed.
-    void prune() {
-        std::erase_if(batches_, [](const MeshBatch& b) { return b.instances.empty(); });
-        index_.clear();
-        for (std::size_t i = 0; i < batches_.size(); ++i) index_.emplace(batches_[i].mesh->id(), i);
-    }
-    std::vector<MeshBatch*> drawn;  // this frame's, in draw order
-
-private:
-    std::unordered_map<std::uint64_t, std::size_t> index_;  // mesh id to its batch
-    std::vector<MeshBatch> batches_;
-};
-
 // What one frame draws: opaque and blended meshes, and the shadow casters
-// drawn with their coarse stand-ins, those that stood still for a while
-// apart from those that move.
+// drawn with their coarse stand-ins.
 struct MeshBatches {
-    BatchList opaque, blended, shadow, stillShadow;
-    void begin() {
-        for (BatchList* list : {&opaque, &blended, &shadow, &stillShadow}) list->begin();
-    }
-    void prune() {
-        for (BatchList* list : {&opaque, &blended, &shadow, &stillShadow}) list->prune();
-    }
+    std::vector<MeshBatch> opaque, blended, shadow;
 };
 
 struct SpriteBatch {
@@ -274,36 +234,26 @@ namespace {
 
 // ---- Gathering -----------------------------------------------------------
 
+void addInstance(std::vector<MeshBatch>& batches, std::unordered_map<std::uint64_t, std::size_t>& index,
+                 const std::shared_ptr<const Mesh>& mesh, const MeshInstance& instance) {
+    auto [it, fresh] = index.try_emplace(mesh->id(), batches.size());
+    if (fresh) batches.push_back({mesh, {}, 0.f, 0});
+    batches[it->second].instances.push_back(instance);
+}
+
 // Below this many pixels across its half, a primitive is drawn with its
 // coarse stand-in: the two differ there by well under a pixel.
 constexpr float kDistantPixels = 6.f;
 
-// A caster whose pose has not changed for this many frames joins the still
-// casters, whose shadow map is kept between frames; fewer would redraw that
-// map each time something pauses for a frame or two.
-constexpr std::uint32_t kStillFrames = 30;
-
-bool heldStill(const MeshRenderer& r) {
-    MeshRenderer::Stillness& s = r.stillness();
-    const std::uint32_t version = r.transform().poseVersion();
-    if (version != s.poseVersion) {
-        s.poseVersion = version;
-        s.frames = 0;
-    } else if (s.frames < kStillFrames) {
-        ++s.frames;
-    }
-    return s.frames >= kStillFrames;
-}
-
 // `focalPixels`: the screen pixels one world unit covers at one unit's depth.
-void gatherMeshes(MeshBatches& out, const glm::vec3& eye, float focalPixels) {
-    out.begin();
+MeshBatches gatherMeshes(const glm::vec3& eye, float focalPixels) {
+    MeshBatches out;
+    std::unordered_map<std::uint64_t, std::size_t> opaqueIndex, blendedIndex, shadowIndex;
     // Half a primitive's largest side, squared, against the distance squared.
     const float distantRatio = (2.f * kDistantPixels / focalPixels) * (2.f * kDistantPixels / focalPixels);
     for (MeshRenderer* r : MeshRenderer::all()) {
         std::shared_ptr<const Mesh> mesh = r->mesh();
         if (!mesh || mesh->indices.empty()) continue;
-        const bool still = heldStill(*r);
         const glm::mat4& model = r->transform().localToWorld();
         const glm::vec3 toEye = glm::vec3(model[3]) - eye;
         const float side = std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
@@ -315,29 +265,29 @@ void gatherMeshes(MeshBatches& out, const glm::vec3& eye, float focalPixels) {
         const MeshInstance instance{model,
                                     {m.baseColor.r, m.baseColor.g, m.baseColor.b, std::clamp(m.alpha, 0.f, 1.f)},
                                     {m.emissive.r, m.emissive.g, m.emissive.b, m.smooth ? 1.f : 0.f}};
-        (transparent ? out.blended : out.opaque).add(mesh, instance);
-        if (r->castShadows && !transparent) (still ? out.stillShadow : out.shadow).add(r->shadowMesh(), instance);
+        addInstance(transparent ? out.blended : out.opaque, transparent ? blendedIndex : opaqueIndex, mesh, instance);
+        if (r->castShadows && !transparent) addInstance(out.shadow, shadowIndex, r->shadowMesh(), instance);
     }
-    for (BatchList* list : {&out.opaque, &out.blended, &out.shadow, &out.stillShadow}) list->finish();
     // Opaque surfaces near to far, so the depth test rejects hidden pixels
     // before they are shaded.
     auto distance = [&eye](const MeshInstance& i) {
         const glm::vec3 d = glm::vec3(i.model[3]) - eye;
         return glm::dot(d, d);
     };
-    for (MeshBatch* b : out.opaque.drawn) {
-        std::sort(b->instances.begin(), b->instances.end(),
+    for (MeshBatch& b : out.opaque) {
+        std::sort(b.instances.begin(), b.instances.end(),
                   [&](const MeshInstance& x, const MeshInstance& y) { return distance(x) < distance(y); });
-        b->nearest = distance(b->instances.front());
+        b.nearest = distance(b.instances.front());
     }
     // Flat planes (the ground) go last whatever their distance: they lie
     // under everything standing on them, so drawn first they would be shaded
     // wherever those cover them and shaded again under them.
     const std::shared_ptr<const Mesh> plane = Mesh::primitive(MeshShape::Plane);
-    std::sort(out.opaque.drawn.begin(), out.opaque.drawn.end(), [&plane](const MeshBatch* x, const MeshBatch* y) {
-        const bool xFlat = x->mesh == plane, yFlat = y->mesh == plane;
-        return xFlat != yFlat ? yFlat : x->nearest < y->nearest;
+    std::sort(out.opaque.begin(), out.opaque.end(), [&plane](const MeshBatch& x, const MeshBatch& y) {
+        const bool xFlat = x.mesh == plane, yFlat = y.mesh == plane;
+        return xFlat != yFlat ? yFlat : x.nearest < y.nearest;
     });
+    return out;
 }
 
 // Whether a primitive (inside the unit cube) posed by `model` lies wholly
