@@ -89,7 +89,12 @@ void RigidBody::rebuildShape() {
                                  c->shape_.get());
         parts_.push_back(c);
     }
-    body_->setCollisionShape(compound_.get());
+    // A body of one collider at its origin collides as that shape itself:
+    // Bullet's compound-against-compound test costs several times a direct
+    // box or sphere test, and most bodies (a ragdoll's parts) are one shape.
+    // The compound still gives the mass its inertia, so bodies turn as before.
+    const bool oneShapeAtOrigin = parts_.size() == 1 && parts_.front()->center() == glm::vec3(0.f);
+    body_->setCollisionShape(oneShapeAtOrigin ? parts_.front()->shape_.get() : compound_.get());
 
     const Transform& t = transform();
     currentPosition_ = previousPosition_ = t.position();

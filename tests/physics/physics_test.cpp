@@ -198,6 +198,36 @@ TEST_F(PhysicsTest, DroppedBodyComesToRestOnTheGround) {
     EXPECT_EQ(hit->collider, ball->object().getComponent<SphereCollider>());
 }
 
+// Where a body rests depends on where its colliders sit: one at the
+// object's origin, one off it, and a second one added while it falls.
+TEST_F(PhysicsTest, ABodyRestsOnItsCollidersWhereverTheySit) {
+    struct Case {
+        const char* name;
+        glm::vec3 boxCenter;
+        bool footAddedInFlight;  // a sphere of radius 0.5 centred 1 below the origin
+        float restingY;
+    };
+    const Case cases[] = {
+        {"one box at the origin", {0, 0, 0}, false, 0.5f},
+        {"one box above the origin", {0, 0.5f, 0}, false, 0.f},
+        {"a box and a foot added in flight", {0, 0, 0}, true, 1.5f},
+    };
+    makeGround();
+    float x = 0.f;
+    for (const Case& c : cases) {
+        Object* o = engine.scenes().activeScene().createObject(c.name);
+        o->transform().setPosition({x += 3.f, 4.f, 0.f});
+        o->addComponent<BoxCollider>()->setCenter(c.boxCenter);
+        RigidBody* body = o->addComponent<RigidBody>();
+        runSeconds(0.3f);
+        if (c.footAddedInFlight) o->addComponent<SphereCollider>()->setCenter({0, -1, 0});
+        runSeconds(4.f);
+        EXPECT_NEAR(o->transform().position().y, c.restingY, 0.05f) << c.name;
+        EXPECT_LT(glm::length(body->velocity()), 0.05f) << c.name;
+        engine.destroy(o);
+    }
+}
+
 TEST_F(PhysicsTest, ForcesChangeVelocityByMode) {
     struct Case {
         ForceMode mode;
