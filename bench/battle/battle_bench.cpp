@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -49,6 +50,23 @@
 #include "game/battle/weapon_container.h"
 #include "game/core/i_coroutine_system.h"
 #include "game/progress/levels_loading_system.h"
+
+// Every heap allocation of the process is counted, so that the battle
+// frame's own can be told (the bench runs on one thread).
+namespace {
+std::uint64_t g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace game {
 namespace {
@@ -173,6 +191,13 @@ struct Figures {
     int perSide = 0;
     int frames = 0;
     double meanMs = 0, p95Ms = 0, worstMs = 0;
+    // The physics steps' share alone: its 99th percentile and worst frame,
+    // and the bodies in the world at that frame.
+    double physicsP99Ms = 0, physicsWorstMs = 0;
+    std::size_t bodiesAtPhysicsWorst = 0, mostBodies = 0;
+    // Heap allocations inside Engine::runFrame.
+    double allocationsPerFrame = 0;
+    int framesAllocating = 0;
     double peakMb = 0;
     std::array<double, kShareCount> meanShareMs{}, worstFrameShareMs{};
     int worstFrame = 0;
@@ -321,9 +346,9 @@ double Mean(const std::vector<double>& values) {
     return total / static_cast<double>(values.size());
 }
 
-// The smallest value at least 95 % of the values do not exceed.
-double Percentile95(std::vector<double> values) {
-    const std::size_t rank = (values.size() * 95 + 99) / 100 - 1;
+// The smallest value at least `percent` % of the values do not exceed.
+double Percentile(std::vector<double> values, std::size_t percent) {
+    const std::size_t rank = (values.size() * percent + 99) / 100 - 1;
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end());
     return values[rank];
 }
@@ -332,8 +357,11 @@ double Percentile95(std::vector<double> values) {
 // frames have passed, timing every frame.
 void TimeBattle(engine::Engine& engine, const BattleControllerSystem& battle, FrameSplit& split, int frameLimit,
                 Figures& figures) {
-    std::vector<double> frameMs;
+    const engine::PhysicsWorld& physics = *engine.module<engine::PhysicsWorld>();
+    std::vector<double> frameMs, physicsMs;
     frameMs.reserve(static_cast<std::size_t>(frameLimit));
+    physicsMs.reserve(static_cast<std::size_t>(frameLimit));
+    std::uint64_t allocations = 0;
     while (static_cast<int>(frameMs.size()) < frameLimit &&
            battle.CurrentBattleState() == BattleControllerSystem::BattleState::Battling) {
         const auto begin = std::chrono::steady_clock::now();
@@ -341,10 +369,20 @@ void TimeBattle(engine::Engine& engine, const BattleControllerSystem& battle, Fr
         // Under callgrind (instruction_counts.sh) only the battle's frames
         // are counted; elsewhere this does nothing.
         CALLGRIND_TOGGLE_COLLECT;
+        const std::uint64_t allocationsBefore = g_allocations;
         engine.runFrame(kFrameTime);
+        const std::uint64_t allocated = g_allocations - allocationsBefore;
         CALLGRIND_TOGGLE_COLLECT;
         split.Stamp(kEndOfFrame);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        allocations += allocated;
+        if (allocated > 0) ++figures.framesAllocating;
+        figures.mostBodies = std::max(figures.mostBodies, physics.bodyCount());
+        physicsMs.push_back(split.ms[kPhysics]);
+        if (physicsMs.back() >= figures.physicsWorstMs) {
+            figures.physicsWorstMs = physicsMs.back();
+            figures.bodiesAtPhysicsWorst = physics.bodyCount();
+        }
         for (int share = 0; share < kShareCount; ++share) figures.meanShareMs[share] += split.ms[share];
         if (frameMs.back() >= frameMs[static_cast<std::size_t>(figures.worstFrame)]) {
             figures.worstFrame = static_cast<int>(frameMs.size()) - 1;
@@ -358,7 +396,9 @@ void TimeBattle(engine::Engine& engine, const BattleControllerSystem& battle, Fr
     if (frameMs.empty()) return;
     for (double& ms : figures.meanShareMs) ms /= static_cast<double>(frameMs.size());
     figures.meanMs = Mean(frameMs);
-    figures.p95Ms = Percentile95(frameMs);
+    figures.p95Ms = Percentile(frameMs, 95);
+    figures.physicsP99Ms = Percentile(physicsMs, 99);
+    figures.allocationsPerFrame = static_cast<double>(allocations) / static_cast<double>(frameMs.size());
     figures.worstMs = *std::max_element(frameMs.begin(), frameMs.end());
 }
 
@@ -463,7 +503,11 @@ int main(int argc, char** argv) {
         std::printf("\n%9s worst (frame %d):", "", f.worstFrame);
         for (int share = 0; share < game::kShareCount; ++share)
             std::printf(" %s %.2f", game::kShareNames[share], f.worstFrameShareMs[share]);
-        std::printf("\n");
+        std::printf(
+            "\n%9s physics p99 %.2f worst %.2f (%zu bodies; most %zu); allocations a frame %.1f, in %d "
+            "frames\n",
+            "", f.physicsP99Ms, f.physicsWorstMs, f.bodiesAtPhysicsWorst, f.mostBodies, f.allocationsPerFrame,
+            f.framesAllocating);
         std::fflush(stdout);
     }
     auto p95Of = [&](int n) {
