@@ -5,9 +5,9 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/color.h"
+#include "engine/core/live_list.h"
 #include "engine/core/object.h"
 #include "engine/core/ray.h"
-#include "engine/core/live_list.h"
 
 namespace engine {
 

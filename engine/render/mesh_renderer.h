@@ -1,9 +1,10 @@
 #pragma once
 // Draws a generated mesh with a material at its object's pose.
+#include <cstdint>
 #include <memory>
 
-#include "engine/core/object.h"
 #include "engine/core/live_list.h"
+#include "engine/core/object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -38,6 +39,15 @@ public:
     void setMaterial(std::shared_ptr<Material> replacement) { material = std::move(replacement); }
     const Material& materialOrDefault() const;
 
+    // The renderer's note of this one's pose from frame to frame: the pose
+    // version it saw last and for how many frames in a row that held, so the
+    // shadows of casters that stand still are kept instead of redrawn.
+    struct Stillness {
+        std::uint32_t poseVersion = 0;
+        std::uint32_t frames = 0;
+    };
+    Stillness& stillness() const { return stillness_; }
+
 protected:
     void onEnable() override;
     void onDisable() override;
@@ -46,6 +56,7 @@ private:
     friend class detail::LiveList<MeshRenderer>;
     std::size_t liveSlot_ = detail::LiveList<MeshRenderer>::kNone;
     std::shared_ptr<const Mesh> customMesh_;
+    mutable Stillness stillness_;
 };
 
 }  // namespace engine

@@ -16,8 +16,8 @@
 
 #include "engine/core/color.h"
 #include "engine/core/curve.h"
-#include "engine/core/object.h"
 #include "engine/core/live_list.h"
+#include "engine/core/object.h"
 
 namespace engine {
 

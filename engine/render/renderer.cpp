@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -40,6 +41,27 @@ void setVec3(GLuint program, const char* name, const glm::vec3& v) {
     glUniform3fv(uniform(program, name), 1, glm::value_ptr(v));
 }
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// A square depth texture, sampled with comparison, and a framebuffer drawing into it.
+GLuint makeDepthTarget(GLuint& framebuffer, int size) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return texture;
+}
 
 // One mesh instance as the vertex shader reads it.
 struct MeshInstance {
@@ -75,10 +97,50 @@ struct MeshBatch {
     std::size_t first = 0;  // of its instances in the frame's instance buffer
 };
 
+// The batches of one pass, kept from frame to frame with their instance
+// lists emptied rather than freed, so gathering a frame allocates nothing
+// once the scene's meshes have all been seen.
+class BatchList {
+public:
+    void begin() {
+        for (MeshBatch& b : batches_) b.instances.clear();
+        drawn.clear();
+    }
+    void add(const std::shared_ptr<const Mesh>& mesh, const MeshInstance& instance) {
+        auto [it, fresh] = index_.try_emplace(mesh->id(), batches_.size());
+        if (fresh) batches_.push_back({mesh, {}, 0.f, 0});
+        batches_[it->second].instances.push_back(instance);
+    }
+    // Lists the batches that received instances, in the order they were made.
+    void finish() {
+        for (MeshBatch& b : batches_)
+            if (!b.instances.empty()) drawn.push_back(&b);
+    }
+    // Batches this frame left empty go, so the meshes nobody draws any more
+    // can be freed.
+    void prune() {
+        std::erase_if(batches_, [](const MeshBatch& b) { return b.instances.empty(); });
+        index_.clear();
+        for (std::size_t i = 0; i < batches_.size(); ++i) index_.emplace(batches_[i].mesh->id(), i);
+    }
+    std::vector<MeshBatch*> drawn;  // this frame's, in draw order
+
+private:
+    std::unordered_map<std::uint64_t, std::size_t> index_;  // mesh id to its batch
+    std::vector<MeshBatch> batches_;
+};
+
 // What one frame draws: opaque and blended meshes, and the shadow casters
-// drawn with their coarse stand-ins.
+// drawn with their coarse stand-ins, those that stood still for a while
+// apart from those that move.
 struct MeshBatches {
-    std::vector<MeshBatch> opaque, blended, shadow;
+    BatchList opaque, blended, shadow, stillShadow;
+    void begin() {
+        for (BatchList* list : {&opaque, &blended, &shadow, &stillShadow}) list->begin();
+    }
+    void prune() {
+        for (BatchList* list : {&opaque, &blended, &shadow, &stillShadow}) list->prune();
+    }
 };
 
 struct SpriteBatch {
@@ -101,6 +163,14 @@ struct Renderer::Gpu {
     GLuint instanceBuffer = 0;
     GLuint spriteVao = 0, spriteCorners = 0, spriteInstances = 0;
     GLuint shadowFramebuffer = 0, shadowTexture = 0;
+    // The still casters' depth alone, copied into the shadow map every frame
+    // before the moving casters are drawn over it; redrawn only when what it
+    // was drawn from (the light's box, the casters, their meshes) changes.
+    GLuint stillShadowFramebuffer = 0, stillShadowTexture = 0;
+    std::optional<glm::mat4> stillLightViewProj;                            // none before the first
+    std::vector<std::pair<std::uint64_t, glm::mat4>> stillDrawn, stillNow;  // mesh id and pose
+    MeshBatches batches;
+    std::vector<MeshInstance> instances;  // the frame's, as uploaded
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::vector<std::string> reportedPictures;
@@ -144,6 +214,7 @@ struct Renderer::Gpu {
     // Uploads whose mesh or picture nobody holds any more are dropped.
     void collectGarbage() {
         if (++frame % 120 != 0) return;
+        batches.prune();
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.source.expired()) {
                 detail::releaseMesh(it->second);
@@ -197,22 +268,8 @@ Renderer::Renderer(std::function<glm::ivec2()> drawableSize)
     }
     glBindVertexArray(0);
 
-    glGenTextures(1, &g.shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &g.shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTexture, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.shadowTexture = makeDepthTarget(g.shadowFramebuffer, shadowMapSize_);
+    g.stillShadowTexture = makeDepthTarget(g.stillShadowFramebuffer, shadowMapSize_);
 }
 
 Renderer::~Renderer() {
@@ -223,8 +280,8 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &g.spriteCorners);
     glDeleteBuffers(1, &g.spriteInstances);
     glDeleteVertexArrays(1, &g.spriteVao);
-    glDeleteFramebuffers(1, &g.shadowFramebuffer);
-    glDeleteTextures(1, &g.shadowTexture);
+    for (GLuint framebuffer : {g.shadowFramebuffer, g.stillShadowFramebuffer}) glDeleteFramebuffers(1, &framebuffer);
+    for (GLuint texture : {g.shadowTexture, g.stillShadowTexture}) glDeleteTextures(1, &texture);
     glDeleteProgram(g.meshProgram);
     glDeleteProgram(g.shadowProgram);
     glDeleteProgram(g.spriteProgram);
@@ -234,26 +291,36 @@ namespace {
 
 // ---- Gathering -----------------------------------------------------------
 
-void addInstance(std::vector<MeshBatch>& batches, std::unordered_map<std::uint64_t, std::size_t>& index,
-                 const std::shared_ptr<const Mesh>& mesh, const MeshInstance& instance) {
-    auto [it, fresh] = index.try_emplace(mesh->id(), batches.size());
-    if (fresh) batches.push_back({mesh, {}, 0.f, 0});
-    batches[it->second].instances.push_back(instance);
-}
-
 // Below this many pixels across its half, a primitive is drawn with its
 // coarse stand-in: the two differ there by well under a pixel.
 constexpr float kDistantPixels = 6.f;
 
+// A caster whose pose has not changed for this many frames joins the still
+// casters, whose shadow map is kept between frames; fewer would redraw that
+// map each time something pauses for a frame or two.
+constexpr std::uint32_t kStillFrames = 30;
+
+bool heldStill(const MeshRenderer& r) {
+    MeshRenderer::Stillness& s = r.stillness();
+    const std::uint32_t version = r.transform().poseVersion();
+    if (version != s.poseVersion) {
+        s.poseVersion = version;
+        s.frames = 0;
+    } else if (s.frames < kStillFrames) {
+        ++s.frames;
+    }
+    return s.frames >= kStillFrames;
+}
+
 // `focalPixels`: the screen pixels one world unit covers at one unit's depth.
-MeshBatches gatherMeshes(const glm::vec3& eye, float focalPixels) {
-    MeshBatches out;
-    std::unordered_map<std::uint64_t, std::size_t> opaqueIndex, blendedIndex, shadowIndex;
+void gatherMeshes(MeshBatches& out, const glm::vec3& eye, float focalPixels) {
+    out.begin();
     // Half a primitive's largest side, squared, against the distance squared.
     const float distantRatio = (2.f * kDistantPixels / focalPixels) * (2.f * kDistantPixels / focalPixels);
     for (MeshRenderer* r : MeshRenderer::all()) {
         std::shared_ptr<const Mesh> mesh = r->mesh();
         if (!mesh || mesh->indices.empty()) continue;
+        const bool still = heldStill(*r);
         const glm::mat4& model = r->transform().localToWorld();
         const glm::vec3 toEye = glm::vec3(model[3]) - eye;
         const float side = std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
@@ -265,29 +332,29 @@ MeshBatches gatherMeshes(const glm::vec3& eye, float focalPixels) {
         const MeshInstance instance{model,
                                     {m.baseColor.r, m.baseColor.g, m.baseColor.b, std::clamp(m.alpha, 0.f, 1.f)},
                                     {m.emissive.r, m.emissive.g, m.emissive.b, m.smooth ? 1.f : 0.f}};
-        addInstance(transparent ? out.blended : out.opaque, transparent ? blendedIndex : opaqueIndex, mesh, instance);
-        if (r->castShadows && !transparent) addInstance(out.shadow, shadowIndex, r->shadowMesh(), instance);
+        (transparent ? out.blended : out.opaque).add(mesh, instance);
+        if (r->castShadows && !transparent) (still ? out.stillShadow : out.shadow).add(r->shadowMesh(), instance);
     }
+    for (BatchList* list : {&out.opaque, &out.blended, &out.shadow, &out.stillShadow}) list->finish();
     // Opaque surfaces near to far, so the depth test rejects hidden pixels
     // before they are shaded.
     auto distance = [&eye](const MeshInstance& i) {
         const glm::vec3 d = glm::vec3(i.model[3]) - eye;
         return glm::dot(d, d);
     };
-    for (MeshBatch& b : out.opaque) {
-        std::sort(b.instances.begin(), b.instances.end(),
+    for (MeshBatch* b : out.opaque.drawn) {
+        std::sort(b->instances.begin(), b->instances.end(),
                   [&](const MeshInstance& x, const MeshInstance& y) { return distance(x) < distance(y); });
-        b.nearest = distance(b.instances.front());
+        b->nearest = distance(b->instances.front());
     }
     // Flat planes (the ground) go last whatever their distance: they lie
     // under everything standing on them, so drawn first they would be shaded
     // wherever those cover them and shaded again under them.
     const std::shared_ptr<const Mesh> plane = Mesh::primitive(MeshShape::Plane);
-    std::sort(out.opaque.begin(), out.opaque.end(), [&plane](const MeshBatch& x, const MeshBatch& y) {
-        const bool xFlat = x.mesh == plane, yFlat = y.mesh == plane;
-        return xFlat != yFlat ? yFlat : x.nearest < y.nearest;
+    std::sort(out.opaque.drawn.begin(), out.opaque.drawn.end(), [&plane](const MeshBatch* x, const MeshBatch* y) {
+        const bool xFlat = x->mesh == plane, yFlat = y->mesh == plane;
+        return xFlat != yFlat ? yFlat : x->nearest < y->nearest;
     });
-    return out;
 }
 
 // Whether a primitive (inside the unit cube) posed by `model` lies wholly
@@ -435,7 +502,8 @@ void Renderer::render() {
         sun->objectPtr() ? glm::normalize(sun->transform().forward()) : glm::normalize(glm::vec3(0.4f, -1.f, 0.6f));
 
     const float focalPixels = float(size.y) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
-    MeshBatches meshes = gatherMeshes(camera->transform().position(), focalPixels);
+    MeshBatches& meshes = g.batches;
+    gatherMeshes(meshes, camera->transform().position(), focalPixels);
 
     // The shadow map covers a square around where the camera looks at the
     // ground, snapped to whole texels so shadows do not shimmer as it moves.
@@ -455,35 +523,54 @@ void Renderer::render() {
     const glm::mat4 lightViewProj = glm::orthoLH_NO(-half, half, -half, half, 1.f, 200.f) * lightView;
 
     // Casters wholly outside the light's box leave no mark on the map.
-    for (MeshBatch& b : meshes.shadow)
-        std::erase_if(b.instances, [&](const MeshInstance& i) { return outsideLightBox(lightViewProj, i.model); });
-    std::erase_if(meshes.shadow, [](const MeshBatch& b) { return b.instances.empty(); });
+    for (BatchList* list : {&meshes.shadow, &meshes.stillShadow}) {
+        for (MeshBatch* b : list->drawn)
+            std::erase_if(b->instances, [&](const MeshInstance& i) { return outsideLightBox(lightViewProj, i.model); });
+        std::erase_if(list->drawn, [](const MeshBatch* b) { return b->instances.empty(); });
+    }
 
     // Meshes wholly outside the camera's view are not drawn (their vertices
     // would be shaded only to be clipped away); they may still cast shadows.
     const glm::mat4 view = camera->viewMatrix();
     const glm::mat4 viewProj = camera->projectionMatrix() * view;
     const Frustum frustum(viewProj);
-    for (auto* list : {&meshes.opaque, &meshes.blended}) {
-        for (MeshBatch& b : *list) {
-            const GpuMesh& m = g.mesh(b.mesh);
-            std::erase_if(b.instances, [&](const MeshInstance& i) { return frustum.excludes(m, i.model); });
+    for (BatchList* list : {&meshes.opaque, &meshes.blended}) {
+        for (MeshBatch* b : list->drawn) {
+            const GpuMesh& m = g.mesh(b->mesh);
+            std::erase_if(b->instances, [&](const MeshInstance& i) { return frustum.excludes(m, i.model); });
         }
-        std::erase_if(*list, [](const MeshBatch& b) { return b.instances.empty(); });
+        std::erase_if(list->drawn, [](const MeshBatch* b) { return b->instances.empty(); });
     }
 
+    // The still casters' map is redrawn only when what it shows changed.
+    const bool shadows = sun->shadowStrength > 0.f;
+    bool redrawStill = false;
+    if (shadows) {
+        g.stillNow.clear();
+        for (const MeshBatch* b : meshes.stillShadow.drawn)
+            for (const MeshInstance& i : b->instances) g.stillNow.emplace_back(b->mesh->id(), i.model);
+        redrawStill = g.stillNow != g.stillDrawn || g.stillLightViewProj != lightViewProj;
+        if (redrawStill) {
+            std::swap(g.stillNow, g.stillDrawn);
+            g.stillLightViewProj = lightViewProj;
+        }
+    }
+    if (!redrawStill) meshes.stillShadow.drawn.clear();
+
     // One upload of every instance; draws point into it.
-    std::vector<MeshInstance> all;
-    for (auto* list : {&meshes.shadow, &meshes.opaque, &meshes.blended})
-        for (MeshBatch& b : *list) {
-            b.first = all.size();
-            all.insert(all.end(), b.instances.begin(), b.instances.end());
+    std::vector<MeshInstance>& all = g.instances;
+    all.clear();
+    for (BatchList* list : {&meshes.stillShadow, &meshes.shadow, &meshes.opaque, &meshes.blended})
+        for (MeshBatch* b : list->drawn) {
+            b->first = all.size();
+            all.insert(all.end(), b->instances.begin(), b->instances.end());
         }
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(MeshInstance)), all.data(), GL_STREAM_DRAW);
 
-    auto drawBatches = [&](std::span<const MeshBatch> list) {
-        for (const MeshBatch& batch : list) {
+    auto drawBatches = [&](std::span<MeshBatch* const> list) {
+        for (const MeshBatch* b : list) {
+            const MeshBatch& batch = *b;
             const std::size_t count = batch.instances.size();
             GpuMesh& m = g.mesh(batch.mesh);
             glBindVertexArray(m.vao);
@@ -507,14 +594,29 @@ void Renderer::render() {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
     glViewport(0, 0, shadowMapSize_, shadowMapSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    if (sun->shadowStrength > 0.f) {
+    if (shadows) {
         glCullFace(GL_FRONT);
         glUseProgram(g.shadowProgram);
         glUniformMatrix4fv(uniform(g.shadowProgram, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        drawBatches(meshes.shadow);
+        if (redrawStill) {
+            glBindFramebuffer(GL_FRAMEBUFFER, g.stillShadowFramebuffer);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawBatches(meshes.stillShadow.drawn);
+        }
+        // The nearest depth wins whatever the order, so the moving casters
+        // drawn over the still ones' copy make the map drawing all would.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.stillShadowFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.shadowFramebuffer);
+        if (g.stillDrawn.empty()) glClear(GL_DEPTH_BUFFER_BIT);
+        else
+            glBlitFramebuffer(0, 0, shadowMapSize_, shadowMapSize_, 0, 0, shadowMapSize_, shadowMapSize_,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
+        drawBatches(meshes.shadow.drawn);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
+        glClear(GL_DEPTH_BUFFER_BIT);
     }
 
     // Main pass.
@@ -536,7 +638,6 @@ void Renderer::render() {
     setVec3(mp, "uSkyAmbient", rgb(sun->skyAmbient));
     setVec3(mp, "uGroundAmbient", rgb(sun->groundAmbient));
     glUniform1f(uniform(mp, "uShadowStrength"), std::clamp(sun->shadowStrength, 0.f, 1.f));
-    glUniform1f(uniform(mp, "uShadowTexel"), 1.f / float(shadowMapSize_));
     setVec3(mp, "uCameraPosition", ct.position());
     setVec3(mp, "uFogColor", rgb(sun->fogColor));
     glUniform2fv(uniform(mp, "uFogRange"), 1, glm::value_ptr(fog));
@@ -546,15 +647,16 @@ void Renderer::render() {
     // The nearer half of the opaque work goes to the GL first: a GL that
     // shades on the CPU's other cores (llvmpipe) fills those pixels while the
     // rest is still being set up on this thread, instead of all at the end.
+    const std::span<MeshBatch* const> opaque(meshes.opaque.drawn);
+    auto trianglesOf = [](const MeshBatch* b) { return std::int64_t(b->mesh->triangleCount() * b->instances.size()); };
     std::int64_t opaqueTriangles = 0;
-    for (const MeshBatch& b : meshes.opaque) {
-        stats_.meshInstances += int(b.instances.size());
-        opaqueTriangles += std::int64_t(b.mesh->triangleCount() * b.instances.size());
+    for (const MeshBatch* b : opaque) {
+        stats_.meshInstances += int(b->instances.size());
+        opaqueTriangles += trianglesOf(b);
     }
     std::size_t nearHalf = 0;
-    for (std::int64_t sum = 0; nearHalf < meshes.opaque.size() && 2 * sum < opaqueTriangles; ++nearHalf)
-        sum += std::int64_t(meshes.opaque[nearHalf].mesh->triangleCount() * meshes.opaque[nearHalf].instances.size());
-    const std::span<const MeshBatch> opaque(meshes.opaque);
+    for (std::int64_t sum = 0; nearHalf < opaque.size() && 2 * sum < opaqueTriangles; ++nearHalf)
+        sum += trianglesOf(opaque[nearHalf]);
     drawBatches(opaque.first(nearHalf));
     glFlush();
     drawBatches(opaque.subspan(nearHalf));
@@ -563,8 +665,8 @@ void Renderer::render() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const MeshBatch& b : meshes.blended) stats_.meshInstances += int(b.instances.size());
-    drawBatches(meshes.blended);
+    for (const MeshBatch* b : meshes.blended.drawn) stats_.meshInstances += int(b->instances.size());
+    drawBatches(meshes.blended.drawn);
 
     SpriteGatherer sprites{[&g](const std::string& name, const Object& owner) { return g.picture(name, owner); },
                            glm::vec3(glm::inverse(view)[0]),

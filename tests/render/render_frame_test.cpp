@@ -82,6 +82,33 @@ TEST_F(RenderedDemo, ShowsSkyGrassAndShadows) {
     EXPECT_LT(inShadow, inSun - 40) << "shadow " << inShadow << " vs sunlit " << inSun;
 }
 
+// A caster that stood still long enough for its shadow to be kept between
+// frames, then moves: its shadow goes with it that same frame, and the map
+// kept for the still casters is redrawn without it.
+TEST_F(RenderedDemo, AStillCasterThatMovesTakesItsShadowAlong) {
+    loadDemo();
+    // A slab held high over open grass, so its shadow falls well clear of it on screen.
+    Object* slab = engine_.scenes().activeScene().createObject("Slab");
+    slab->addComponent<MeshRenderer>();
+    slab->transform().setLocalScale({2.f, 0.1f, 2.f});
+    const glm::vec3 from{-6.f, 3.f, 1.f}, to{-3.5f, 3.f, 1.f};
+    slab->transform().setPosition(from);
+    frames(40);
+    Camera* camera = Camera::main();
+    const glm::vec3 sunDir = glm::normalize(engine_.scenes().find("Sun")->transform().forward());
+    // Each spot is compared with itself, so only the shadow on it differs.
+    auto shade = [&](const FrameImage& image, const glm::vec3& centre) {
+        const glm::vec3 p = camera->worldToScreenPoint(centre + sunDir * (centre.y / -sunDir.y));
+        return brightness(image.at(int(p.x), int(p.y)));
+    };
+    const FrameImage before = renderer_->readFrame();
+    slab->transform().setPosition(to);
+    frames(1);
+    const FrameImage after = renderer_->readFrame();
+    EXPECT_LT(shade(after, to), shade(before, to) - 40) << "no shadow where the slab is now";
+    EXPECT_GT(shade(after, from), shade(before, from) + 40) << "a shadow left where the slab was";
+}
+
 TEST_F(RenderedDemo, ManyUnitsCostFewDrawCalls) {
     loadDemo();
     auto soldier = content_->loadTemplate("demo/soldier.json");
