@@ -1,6 +1,9 @@
 #version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+// Shadow-map coordinates (0..1 across, depth 0..1), from the vertex stage:
+// the light's projection is orthographic, so they interpolate exactly.
+in vec3 vShadow;
 flat in vec4 vColor;
 flat in vec4 vEmissive;  // w: 1 for soft shading
 uniform vec3 uSunDirection;
@@ -9,23 +12,17 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
-// World to shadow-map coordinates (0..1 across, depth 0..1): the light's
-// projection is orthographic, so no divide, and one varying fewer to set up
-// per triangle than projecting in the vertex shader.
-uniform mat4 uShadowFromWorld;
-uniform float uShadowTexel;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 float sunVisibility(float facing) {
-    vec3 p = (uShadowFromWorld * vec4(vWorld, 1.0)).xyz;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.004, 0.0015, facing);
-    // Two filtered taps half a texel apart on the diagonal (each compare is
-    // bilinear): nearly the softness of four at half the cost.
-    vec2 o = vec2(0.5, 0.5) * uShadowTexel;
-    return 0.5 * (texture(uShadowMap, vec3(p.xy - o, p.z - bias)) + texture(uShadowMap, vec3(p.xy + o, p.z - bias)));
+    // One tap: the compare is filtered bilinearly over four texels, soft
+    // enough at play distance; a software rasteriser pays for every texel.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 void main() {
     // Facets: the true face normal from screen derivatives (dy x dx faces the
