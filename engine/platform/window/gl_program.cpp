@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "engine/core/cache_file.h"
 
 namespace engine {
 
@@ -49,11 +49,6 @@ constexpr std::uint32_t kFileVersion = 1;
 
 std::filesystem::path cacheDir;
 
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 1469598103934665603ull) {
-    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return hash;
-}
-
 std::string glString(GLenum name) {
     const auto* s = reinterpret_cast<const char*>(glGetString(name));
     return s ? s : "";
@@ -81,20 +76,6 @@ std::optional<CacheSlot> cacheSlot(const char* vertexSource, const char* fragmen
     return CacheSlot{cacheDir / name, driverIdentity()};
 }
 
-template <class T>
-void put(std::string& out, T value) {
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// Reads a T at `at` and moves past it; false when the bytes run out.
-template <class T>
-bool take(const std::string& in, std::size_t& at, T& value) {
-    if (in.size() - at < sizeof value) return false;
-    std::memcpy(&value, in.data() + at, sizeof value);
-    at += sizeof value;
-    return true;
-}
-
 void discard(const CacheSlot& slot, const char* owner, const std::string& problem) {
     std::fprintf(stderr, "%s: shader cache %s: %s; compiling afresh\n", owner, slot.file.string().c_str(),
                  problem.c_str());
@@ -104,15 +85,16 @@ void discard(const CacheSlot& slot, const char* owner, const std::string& proble
 
 // The cached program, or 0 when there is none or it cannot be used.
 GLuint loadCached(const CacheSlot& slot, const char* owner) {
-    std::ifstream in(slot.file, std::ios::binary);
-    if (!in) return 0;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> read = readCacheFile(slot.file);
+    if (!read) return 0;
+    const std::string& bytes = *read;
     std::size_t at = 0;
     char magic[sizeof kMagic];
     std::uint32_t version = 0, driverLength = 0, format = 0, length = 0;
     std::uint64_t checksum = 0;
-    if (!take(bytes, at, magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !take(bytes, at, version) ||
-        version != kFileVersion || !take(bytes, at, driverLength) || bytes.size() - at < driverLength) {
+    if (!takeBytes(bytes, at, magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 ||
+        !takeBytes(bytes, at, version) || version != kFileVersion || !takeBytes(bytes, at, driverLength) ||
+        bytes.size() - at < driverLength) {
         discard(slot, owner, "not a program cache file");
         return 0;
     }
@@ -122,7 +104,7 @@ GLuint loadCached(const CacheSlot& slot, const char* owner) {
         discard(slot, owner, "made by another driver (" + driver + ")");
         return 0;
     }
-    if (!take(bytes, at, format) || !take(bytes, at, length) || !take(bytes, at, checksum) ||
+    if (!takeBytes(bytes, at, format) || !takeBytes(bytes, at, length) || !takeBytes(bytes, at, checksum) ||
         bytes.size() - at != length || fnv1a(std::string_view(bytes).substr(at)) != checksum) {
         discard(slot, owner, "damaged");
         return 0;
@@ -137,8 +119,6 @@ GLuint loadCached(const CacheSlot& slot, const char* owner) {
     return program;
 }
 
-// Best effort: a cache that cannot be written only costs the next start its
-// compile, so a full disk or a read-only folder is not worth a message.
 void storeCached(const CacheSlot& slot, GLuint program) {
     GLint length = 0;
     glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
@@ -150,22 +130,14 @@ void storeCached(const CacheSlot& slot, GLuint program) {
     if (written <= 0) return;
     binary.resize(static_cast<std::size_t>(written));
     std::string out(kMagic, sizeof kMagic);
-    put(out, kFileVersion);
-    put(out, static_cast<std::uint32_t>(slot.driver.size()));
+    putBytes(out, kFileVersion);
+    putBytes(out, static_cast<std::uint32_t>(slot.driver.size()));
     out += slot.driver;
-    put(out, static_cast<std::uint32_t>(format));
-    put(out, static_cast<std::uint32_t>(binary.size()));
-    put(out, fnv1a(binary));
+    putBytes(out, static_cast<std::uint32_t>(format));
+    putBytes(out, static_cast<std::uint32_t>(binary.size()));
+    putBytes(out, fnv1a(binary));
     out += binary;
-    std::error_code error;
-    std::filesystem::create_directories(slot.file.parent_path(), error);
-    // Written aside and renamed, so a run that dies half-way leaves no torn file.
-    const std::filesystem::path partial = slot.file.string() + ".part";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        if (!file || !file.write(out.data(), static_cast<std::streamsize>(out.size()))) return;
-    }
-    std::filesystem::rename(partial, slot.file, error);
+    writeCacheFile(slot.file, out);
 }
 
 }  // namespace
