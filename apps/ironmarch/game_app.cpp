@@ -11,12 +11,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "engine/anim/animator_system.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/content_check.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/input/input.h"
@@ -41,6 +43,22 @@ namespace {
 
 constexpr float kFixedStep = 1.f / 60.f;
 constexpr const char* kDemoScene = "demo/demo.json";
+
+constexpr const char* kContentCheckCache = "content-check.json";
+
+// Names this build of the program for the content check's kept verdict
+// (another build may check by other rules); empty when the executable
+// cannot be found.
+std::string programBuild() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    const std::uintmax_t size = std::filesystem::file_size(program, error);
+    if (error) return {};
+    const auto written = std::filesystem::last_write_time(program, error);
+    if (error) return {};
+    return program.string() + " " + std::to_string(size) + " " + std::to_string(written.time_since_epoch().count());
+}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "ironmarch: %s\n", message.c_str());
@@ -156,9 +174,15 @@ int runGame(const Options& options) {
 
     // The content check reads every file of the content: it runs while the
     // window opens and the engine is made, and its verdict is awaited before
-    // any content is loaded.
+    // any content is loaded. The verdict is kept in the data folder, so a
+    // start with the same content and program only reads the files.
     const std::filesystem::path root = engine::contentRoot(options.contentDir);
-    auto contentIssues = std::async(std::launch::async, [root] { return engine::checkContent(root); });
+    const std::string build = programBuild();
+    auto contentIssues = std::async(std::launch::async, [root, cache = dataDir / kContentCheckCache, build] {
+        return build.empty() ? engine::checkContent(root) : engine::checkContentCached(root, cache, build);
+    });
+    // Each level's walkable ground is kept as well, so a level played before skips building it.
+    if (!build.empty()) engine::setNavMeshCache(dataDir / "nav-cache", build);
 
     Presentation presentation;
     if (!options.headless) {

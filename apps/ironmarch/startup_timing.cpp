@@ -32,10 +32,13 @@ bool StartupTiming::frameShown(engine::Engine& engine) {
     if (previousFrameEnd_ < 0.0) mark("first frame");
     previousFrameEnd_ = sinceStart();
     game::IExitableState* state = flowState(engine);
+    const bool interactive = dynamic_cast<game::ArmyManagementState*>(state) != nullptr;
     // The flow is looked at between frames, so the load counts from the
-    // start of the frame it is first seen in: the figure is never short.
-    if (levelLoadStart_ < 0.0 && dynamic_cast<game::LoadLevelState*>(state)) levelLoadStart_ = frameStart;
-    if (!dynamic_cast<game::ArmyManagementState*>(state)) return false;
+    // start of the frame it is first seen in, or of the first frame when the
+    // board is up by its end: the figure is never short.
+    if (levelLoadStart_ < 0.0 && (interactive || dynamic_cast<game::LoadLevelState*>(state)))
+        levelLoadStart_ = frameStart;
+    if (!interactive) return false;
     mark("until interactive");
     std::string line = "start-up:";
     double previous = 0.0;

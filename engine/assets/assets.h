@@ -16,6 +16,7 @@
 // the templates and records it hands out are shared and outlive it as long as
 // something holds them.
 #include "engine/assets/content_check.h"
+#include "engine/assets/content_check_cache.h"
 #include "engine/assets/content_issue.h"
 #include "engine/assets/content_library.h"
 #include "engine/assets/content_paths.h"

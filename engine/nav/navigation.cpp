@@ -16,6 +16,7 @@
 
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_surface.h"
 
@@ -174,7 +175,7 @@ NavBuildResult Navigation::buildNavMesh() {
         return result;
     }
 
-    nav_detail::MeshData data = nav_detail::buildMeshData(def_, surfaces, obstacles);
+    nav_detail::MeshData data = nav_detail::cachedMeshData(def_, surfaces, obstacles);
     if (!data.data) return result;
     mesh_ = dtAllocNavMesh();
     if (!mesh_ || dtStatusFailed(mesh_->init(data.data, data.size, DT_TILE_FREE_DATA))) {
