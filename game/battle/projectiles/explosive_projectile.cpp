@@ -1,14 +1,15 @@
 #include "game/battle/projectiles/explosive_projectile.h"
 
-#include "game/core/effect_placement.h"
+#include "game/battle/projectiles/effect_pool.h"
 #include "game/battle/target_finder.h"
+#include "game/core/effect_placement.h"
 
 namespace game {
 
 void ExplosiveProjectile::describe(engine::Fields<ExplosiveProjectile>& f) {
     f.base<Projectile>();
     f.add("_explosionParticle", &ExplosiveProjectile::_explosionParticle,
-          "template of the blast effect, made where the rocket lands; it removes itself");
+          "template of the blast effect, played where the rocket lands");
 }
 
 void ExplosiveProjectile::Fly(float t) { transform().setPosition(_startPoint + (_endPoint - _startPoint) * t); }
@@ -26,7 +27,10 @@ void ExplosiveProjectile::Explode(glm::vec3 pushOrigin, BlastSound sound) {
 }
 
 void ExplosiveProjectile::CreateExplosionEffect() {
-    if (_explosionParticle) PlaceEffect(*_explosionParticle, transform().position(), std::nullopt, object().parent());
+    if (!_explosionParticle) return;
+    engine::Object* holder = object().parent();
+    if (_effects && holder) _effects->Place(*_explosionParticle, transform().position(), std::nullopt, *holder);
+    else PlaceEffect(*_explosionParticle, transform().position(), std::nullopt, holder);
 }
 
 }  // namespace game

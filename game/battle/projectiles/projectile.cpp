@@ -22,8 +22,9 @@ void Projectile::describe(engine::Fields<Projectile>& f) {
 }
 
 void Projectile::Init(const TargetFinder* targetFinder, ObjectPool<Projectile>* projectilesPool, ProjectileType type,
-                      ISoundEffects* sounds) {
+                      ISoundEffects* sounds, EffectPool* effects) {
     _sounds = sounds;
+    _effects = effects;
     _type = type;
     _projectilesPool = projectilesPool;
     _targetFinder = targetFinder;

@@ -19,6 +19,7 @@
 
 namespace game {
 
+class EffectPool;
 class TargetFinder;
 
 class Projectile : public engine::Component, public IPullable {
@@ -26,9 +27,10 @@ public:
     static void describe(engine::Fields<Projectile>& f);
 
     // Once, by the factory, right after the projectile was made. `sounds`
-    // may be null: the projectile is silent.
+    // may be null: the projectile is silent. `effects` may be null: a blast
+    // effect is a copy of its own that removes itself.
     void Init(const TargetFinder* targetFinder, ObjectPool<Projectile>* projectilesPool, ProjectileType type,
-              ISoundEffects* sounds);
+              ISoundEffects* sounds, EffectPool* effects = nullptr);
 
     // Bullet launch: hits damageReceiver alone, following its shoot point.
     void StartFlying(float damage, ITargettable* damageReceiver, glm::vec3 startPoint, glm::vec3 endPoint);
@@ -74,6 +76,7 @@ protected:
     engine::Handle<ITargettable> _damageReceiver;
     TeamIndex _teamID = TeamIndex::Player;
     ISoundEffects* _sounds = nullptr;
+    EffectPool* _effects = nullptr;
     glm::vec3 _startPoint{0.f};
     glm::vec3 _endPoint{0.f};
     float _damage = 0.f;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "game/core/effect_placement.h"
 
 namespace game {
 
@@ -79,7 +78,7 @@ Projectile* ProjectilesFactory::CreateProjectile(ProjectileType type, ObjectPool
     copy->setActive(false);
     _holder->addChild(std::move(copy));
     pool.AddObjectToPool(projectile);
-    projectile->Init(_targetFinder, &pool, type, _sounds);
+    projectile->Init(_targetFinder, &pool, type, _sounds, &_effects);
     return projectile;
 }
 
@@ -88,7 +87,7 @@ engine::Object* ProjectilesFactory::SpawnParticle(ProjectileType type, glm::vec3
         _container && IsKnown(type) ? _container->GetProjectilePair(type) : nullptr;
     if (!pair || !pair->ShootParticle) return nullptr;
     if (!_holder.alive()) ResetPools();
-    return PlaceEffect(*pair->ShootParticle, position, forward, _holder.get());
+    return _effects.Place(*pair->ShootParticle, position, forward, *_holder);
 }
 
 void ProjectilesFactory::RejectType(ProjectileType type, const std::string& problem) {

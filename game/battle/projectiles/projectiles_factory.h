@@ -1,6 +1,7 @@
 #pragma once
 // Makes and reuses the level's projectiles: one pool per projectile type,
-// filled on demand from the catalogue's templates, and the muzzle flashes.
+// filled on demand from the catalogue's templates, and their effects (the
+// muzzle flashes and the rockets' blasts), reused once played out.
 // Everything it makes lives under one object of the scene that was active
 // at Init (the level), so it goes with the level; one factory per level.
 #include <array>
@@ -11,6 +12,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "game/battle/projectiles/effect_pool.h"
 #include "game/battle/projectiles/object_pool.h"
 #include "game/battle/projectiles/projectile.h"
 #include "game/battle/projectiles/projectiles_container.h"
@@ -38,8 +40,8 @@ public:
     // and the shot sound; the caller places it and calls StartFlying. Null,
     // with one warning per type, when the catalogue has no usable template.
     Projectile* SpawnProjectile(ProjectileType type, AudioType soundType);
-    // The muzzle flash of `type` at `position` facing `forward`; it removes
-    // itself. Null when the type has none.
+    // The muzzle flash of `type` at `position` facing `forward`, playing
+    // from its start. Null when the type has none.
     engine::Object* SpawnParticle(ProjectileType type, glm::vec3 position, glm::vec3 forward);
     // The level's sound effects, as given to Init; may be null.
     ISoundEffects* Sounds() const { return _sounds; }
@@ -60,6 +62,7 @@ private:
     std::vector<ObjectPool<Projectile>> _pools;
     engine::Handle<engine::Object> _holder;  // parent of everything made here
     std::array<bool, PROJECTILE_TYPE_COUNT> _rejected{};
+    EffectPool _effects;
 };
 
 }  // namespace game

@@ -459,8 +459,9 @@ TEST_F(ProjectilesTest, CatalogueListingATypeTwiceKeepsTheFirstAndSaysWhere) {
 }
 
 // The shipped catalogue: every type fires from its template, and every flash
-// and blast it leaves behind removes itself.
-TEST_F(ProjectilesTest, ShippedCatalogueFiresEveryTypeAndItsEffectsEndTheirOwnLife) {
+// and blast it leaves behind plays out and waits to be played again: the
+// next volley makes no new effect.
+TEST_F(ProjectilesTest, ShippedCatalogueFiresEveryTypeAndItsEffectsArePlayedAgain) {
     engine::ContentLibrary& library = engine::installContent(engine_, testsupport::ContentRoot());
     library.setIssueHandler([](const engine::ContentIssue& issue) { ADD_FAILURE() << issue.text(); });
     auto catalogue = library.loadRecord<ProjectilesContainer>("battle/projectiles.json");
@@ -499,17 +500,42 @@ TEST_F(ProjectilesTest, ShippedCatalogueFiresEveryTypeAndItsEffectsEndTheirOwnLi
     for (int frame = 0; frame < 60 * 6; ++frame) engine_.runFrame(kFrame);
     for (Projectile* shot : shots) EXPECT_FALSE(shot->object().activeSelf()) << "every shot landed within 6 s";
     EXPECT_EQ(hits.size(), static_cast<std::size_t>(PROJECTILE_TYPE_COUNT));
-    for (const auto& flash : effects) EXPECT_FALSE(flash.alive()) << "a muzzle flash outlived 6 s";
-    // What remains: the target, the projectiles in their holder and the
-    // trails left behind to fade; no blast or flash.
+    auto playing = [](const engine::Object& effect) {
+        const auto systems = effect.getComponentsInChildren<engine::ParticleSystem>();
+        return std::any_of(systems.begin(), systems.end(), [](const auto* system) { return system->isAlive(); });
+    };
+    for (const auto& flash : effects) {
+        ASSERT_TRUE(flash.alive()) << "a played-out muzzle flash is kept";
+        EXPECT_FALSE(playing(*flash)) << flash->name() << " still plays after 6 s";
+    }
+    // What remains: the target, the projectiles and the played-out effects in
+    // the holder, and the trails left behind to fade.
+    const engine::Object* holder = nullptr;
     for (const auto& root : engine_.scenes().activeScene().roots()) {
         if (root->name() == "Projectiles") {
-            for (const auto& child : root->children())
-                EXPECT_NE(child->getComponent<Projectile>(), nullptr) << child->name() << " outlived its effect";
+            holder = root.get();
+            for (const auto& child : root->children()) {
+                const bool effect = child->getComponent<Projectile>() == nullptr;
+                EXPECT_FALSE(effect && playing(*child)) << child->name() << " still plays after 6 s";
+            }
         } else if (root->name() != "Target") {
             EXPECT_NE(root->getComponent<engine::TrailRenderer>(), nullptr) << root->name() << " outlived its effect";
         }
     }
+    ASSERT_NE(holder, nullptr);
+    const std::size_t kept = holder->children().size();
+    for (int type = 0; type < PROJECTILE_TYPE_COUNT; ++type) {
+        const glm::vec3 muzzle{0.f, 2.f, static_cast<float>(type)};
+        engine::Object* flash = factory->SpawnParticle(static_cast<ProjectileType>(type), muzzle, {1.f, 0.f, 0.f});
+        ASSERT_NE(flash, nullptr);
+        EXPECT_TRUE(playing(*flash));
+        ExpectNear(flash->transform().position(), muzzle, 1e-5f);
+        ExpectNear(flash->transform().forward(), {1.f, 0.f, 0.f}, 1e-5f);
+        for (const engine::ParticleSystem* system : flash->getComponentsInChildren<engine::ParticleSystem>())
+            for (const engine::Particle& particle : system->particles())
+                EXPECT_LT(glm::distance(particle.position, muzzle), 0.5f);
+    }
+    EXPECT_EQ(holder->children().size(), kept) << "the second volley's flashes are the first's, played again";
 }
 
 }  // namespace
