@@ -81,8 +81,11 @@ void RigidBody::rebuildShape() {
     for (Collider* c : parts_) c->body_ = nullptr;
     parts_.clear();
     compound_ = std::make_unique<btCompoundShape>();
-    for (Collider* c : object().getComponents<Collider>()) {
-        if (!c->world_) continue;  // not registered: disabled or leaving
+    // Walked in place: a ragdoll rebuilds its bodies as its soldier dies,
+    // and a list of the colliders would be an allocation each time.
+    for (const auto& component : object().components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (!c || !c->world_) continue;  // not registered: disabled or leaving
         c->dropStatic();
         c->body_ = this;
         compound_->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(c->center() * c->shapeScale_)),

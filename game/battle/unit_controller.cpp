@@ -271,8 +271,8 @@ void UnitController::SetActiveRigidbody(bool value) {
             // frame and nothing collides with them: they stay out of the
             // physics world, which would otherwise resync every one of them.
             body->setEnabled(value);
-            for (engine::Collider* collider : body->object().getComponents<engine::Collider>())
-                collider->setEnabled(value);
+            for (const auto& component : body->object().components())
+                if (auto* collider = dynamic_cast<engine::Collider*>(component.get())) collider->setEnabled(value);
         }
     }
 }
