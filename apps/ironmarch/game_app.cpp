@@ -16,6 +16,7 @@
 #include "engine/anim/animator_system.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/content_check.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_mesh_cache.h"
@@ -183,6 +184,10 @@ int runGame(const Options& options) {
     });
     // Each level's walkable ground is kept as well, so a level played before skips building it.
     if (!build.empty()) engine::setNavMeshCache(dataDir / "nav-cache", build);
+    // Meanwhile other workers read what the first scenes will: the content's
+    // templates and records, parsed, and the sound clips.
+    auto prefetched = std::async(std::launch::async, [root] { return engine::ContentLibrary::parseFolder(root); });
+    auto clipsRead = std::async(std::launch::async, [] { engine::AudioClipLibrary::shared().loadAll(); });
 
     Presentation presentation;
     if (!options.headless) {
@@ -208,6 +213,7 @@ int runGame(const Options& options) {
     }
     if (refused) return fail("cannot start: the content has problems (ironmarch-content check lists them)");
     engine::ContentLibrary& content = engine::installContent(engine, root);
+    content.usePrefetched(prefetched.get());
     if (timing) timing->mark("content");
 
     // Module order is tick order: the script feeds the input, the interface

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <system_error>
 
 #include "engine/assets/content_paths.h"
 #include "engine/assets/file_loader.h"
@@ -36,9 +37,28 @@ void ContentLibrary::report(ContentIssue issue) {
     if (onIssue_) onIssue_(issue);
 }
 
+ContentLibrary::ParsedFiles ContentLibrary::parseFolder(const std::filesystem::path& root) {
+    ParsedFiles files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error) || it->path().extension() != ".json") continue;
+        const std::string path = std::filesystem::relative(it->path(), root).generic_string();
+        std::optional<ParsedJson> parsed = readJsonFile(root, path);
+        if (parsed && !(parsed->value.is_object() && parsed->value.contains("objects")))
+            files.emplace(path, std::move(*parsed));
+    }
+    return files;
+}
+
 std::optional<ParsedJson> ContentLibrary::readFile(const std::string& path, const std::string& missingMessage,
                                                    const std::string& from, const std::string& pointer) {
-    std::optional<ParsedJson> parsed = readJsonFile(root_, path);
+    std::optional<ParsedJson> parsed;
+    if (auto it = prefetched_.find(path); it != prefetched_.end()) {
+        parsed = std::move(it->second);
+        prefetched_.erase(it);
+    } else {
+        parsed = readJsonFile(root_, path);
+    }
     if (!parsed) {
         report({from, pointer, missingMessage + " \"" + path + "\" (no such file in " + root_.string() + ")"});
         return std::nullopt;

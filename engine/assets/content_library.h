@@ -63,6 +63,15 @@ public:
     std::shared_ptr<Reflected> loadRecord(const std::string& path, const TypeInfo* expected, const std::string& from,
                                           const std::string& pointer);
 
+    // Every .json file below `root` but scenes (whose loader reads them),
+    // read and parsed, by content path: for a worker while the program
+    // starts. Safe on any thread.
+    using ParsedFiles = std::map<std::string, ParsedJson>;
+    static ParsedFiles parseFolder(const std::filesystem::path& root);
+    // Files parsed ahead: each is taken instead of reading its path the first
+    // time it is read (later reads hit the template and record caches).
+    void usePrefetched(ParsedFiles files) { prefetched_ = std::move(files); }
+
     // scenes.json: {"scenes": [{"index": 0, "name": "Preloader", "file": "scenes/preloader.json"}, ...]}.
     std::vector<SceneInfo> loadBuildList();
     // layers.json, read on first use.
@@ -87,6 +96,7 @@ private:
     std::map<std::string, std::shared_ptr<Reflected>> records_;       // null: failed to load
     std::set<std::string> loading_;  // paths being loaded: a path met again includes itself
     std::optional<LayerTable> layers_;
+    ParsedFiles prefetched_;
     int nesting_ = 0;  // objects and records being read, one inside the other
 };
 

@@ -1,5 +1,9 @@
 #include "engine/audio/audio_clip_library.h"
 
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 namespace engine {
 
 AudioClipLibrary& AudioClipLibrary::shared() {
@@ -20,6 +24,18 @@ AudioClipPtr AudioClipLibrary::get(const std::string& name) {
     auto it = cache_.find(name);
     if (it == cache_.end()) it = cache_.emplace(name, AudioClip::load(folder_ + "/" + name + ".wav", name)).first;
     return it->second;
+}
+
+void AudioClipLibrary::loadAll() {
+    std::vector<std::string> names;
+    {
+        std::lock_guard lock(mutex_);
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error))
+            if (it->path().extension() == ".wav") names.push_back(it->path().stem().string());
+    }
+    // One at a time, so content read meanwhile on the main thread waits for one clip at most.
+    for (const std::string& name : names) get(name);
 }
 
 }  // namespace engine

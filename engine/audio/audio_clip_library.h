@@ -25,6 +25,9 @@ public:
     // The clip, or nullptr (warned about once) when the file is missing or broken.
     // Safe from any thread: scene loading may read clip fields off the main thread.
     AudioClipPtr get(const std::string& name);
+    // Loads every clip of the folder, for a worker while the program starts,
+    // so that content naming them finds them read.
+    void loadAll();
 
 private:
     std::mutex mutex_;

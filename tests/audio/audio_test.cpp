@@ -1,10 +1,13 @@
 // Sources, the mixer and the listener on the simulated backend, and the
-// SDL_mixer backend on SDL's dummy driver.
+// SDL_mixer backend on SDL's dummy driver, long clips decoded aside.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "engine/audio/audio.h"
 
@@ -129,6 +132,28 @@ TEST_F(MixerBackendTest, OpensOnTheDummyDriverAndPlays) {
     EXPECT_NEAR(s->voiceVolume(), 0.5f, 1e-6f);
     s->stop();
     EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(MixerBackendTest, ALongClipSoundsOnceDecodedAndAStopWhileDecodingHolds) {
+    AudioSource *stopped = source(), *music = source();
+    for (AudioSource* s : {stopped, music}) {
+        s->setClip(AudioClipLibrary::shared().get("music_merge"));
+        ASSERT_NE(s->clip(), nullptr);
+        s->setLoop(true);
+    }
+    stopped->play();
+    stopped->stop();
+    EXPECT_FALSE(stopped->isPlaying());
+    music->play();
+    EXPECT_TRUE(music->isPlaying()) << "a clip being decoded counts as playing";
+    EXPECT_EQ(Mix_Playing(-1), 0) << "a long clip sounds only once decoded, from a frame's start";
+    // The decoding ends on a worker: wait for it, however long a loaded machine takes.
+    for (int frame = 0; frame < 6000 && Mix_Playing(-1) == 0; ++frame) {
+        engine.runFrame(1.f / 60.f);
+        if (Mix_Playing(-1) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the play stopped while its clip was decoded never sounds";
+    EXPECT_TRUE(music->isPlaying());
 }
 
 }  // namespace
