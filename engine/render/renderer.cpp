@@ -169,6 +169,10 @@ struct Renderer::Gpu {
     GLuint stillShadowFramebuffer = 0, stillShadowTexture = 0;
     std::optional<glm::mat4> stillLightViewProj;                            // none before the first
     std::vector<std::pair<std::uint64_t, glm::mat4>> stillDrawn, stillNow;  // mesh id and pose
+    // Texels (x0, y0, x1, y1, ends excluded) where the shadow map may differ
+    // from the still map, those the last frame's moving casters drew on;
+    // none when unknown (the whole map).
+    std::optional<glm::ivec4> shadowOverStill;
     MeshBatches batches;
     std::vector<MeshInstance> instances;  // the frame's, as uploaded
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -209,6 +213,30 @@ struct Renderer::Gpu {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         return t.id;
+    }
+
+    // The texels of the shadow map, `size` across, that the instances of
+    // `list` may cover through `lightViewProj`, an orthographic box.
+    glm::ivec4 lightFootprint(const BatchList& list, const glm::mat4& lightViewProj, int size) {
+        glm::vec2 low(1.f), high(-1.f);
+        for (const MeshBatch* b : list.drawn) {
+            const GpuMesh& m = mesh(b->mesh);
+            for (const MeshInstance& i : b->instances) {
+                const glm::vec4 centre = lightViewProj * (i.model * glm::vec4(m.centre, 1.f));
+                const float scale = std::max({glm::length(glm::vec3(i.model[0])), glm::length(glm::vec3(i.model[1])),
+                                              glm::length(glm::vec3(i.model[2]))});
+                for (int axis = 0; axis < 2; ++axis) {
+                    const glm::vec3 row(lightViewProj[0][axis], lightViewProj[1][axis], lightViewProj[2][axis]);
+                    const float reach = glm::length(row) * m.radius * scale;
+                    low[axis] = std::min(low[axis], centre[axis] - reach);
+                    high[axis] = std::max(high[axis], centre[axis] + reach);
+                }
+            }
+        }
+        // A texel of margin for the rasteriser's rounding at the edges.
+        const glm::ivec2 first = glm::clamp(glm::ivec2(glm::floor((low + 1.f) * 0.5f * float(size))) - 1, 0, size);
+        const glm::ivec2 last = glm::clamp(glm::ivec2(glm::ceil((high + 1.f) * 0.5f * float(size))) + 1, 0, size);
+        return {first, last};
     }
 
     // Uploads whose mesh or picture nobody holds any more are dropped.
@@ -606,17 +634,22 @@ void Renderer::render() {
         }
         // The nearest depth wins whatever the order, so the moving casters
         // drawn over the still ones' copy make the map drawing all would.
+        // Only where the last frame's moving casters drew is the copy needed.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.stillShadowFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.shadowFramebuffer);
+        const glm::ivec4 stale =
+            redrawStill || !g.shadowOverStill ? glm::ivec4(0, 0, shadowMapSize_, shadowMapSize_) : *g.shadowOverStill;
         if (g.stillDrawn.empty()) glClear(GL_DEPTH_BUFFER_BIT);
-        else
-            glBlitFramebuffer(0, 0, shadowMapSize_, shadowMapSize_, 0, 0, shadowMapSize_, shadowMapSize_,
+        else if (stale.x < stale.z && stale.y < stale.w)
+            glBlitFramebuffer(stale.x, stale.y, stale.z, stale.w, stale.x, stale.y, stale.z, stale.w,
                               GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        g.shadowOverStill = g.lightFootprint(meshes.shadow, lightViewProj, shadowMapSize_);
         glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
         drawBatches(meshes.shadow.drawn);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
         glClear(GL_DEPTH_BUFFER_BIT);
+        g.shadowOverStill.reset();
     }
 
     // Main pass.

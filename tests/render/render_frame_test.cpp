@@ -83,8 +83,9 @@ TEST_F(RenderedDemo, ShowsSkyGrassAndShadows) {
 }
 
 // A caster that stood still long enough for its shadow to be kept between
-// frames, then moves: its shadow goes with it that same frame, and the map
-// kept for the still casters is redrawn without it.
+// frames, then moves: its shadow goes with it that same frame, the map kept
+// for the still casters is redrawn without it, and where a moving caster
+// drew last frame the still casters' shadow is restored.
 TEST_F(RenderedDemo, AStillCasterThatMovesTakesItsShadowAlong) {
     loadDemo();
     // A slab held high over open grass, so its shadow falls well clear of it on screen.
@@ -107,6 +108,13 @@ TEST_F(RenderedDemo, AStillCasterThatMovesTakesItsShadowAlong) {
     const FrameImage after = renderer_->readFrame();
     EXPECT_LT(shade(after, to), shade(before, to) - 40) << "no shadow where the slab is now";
     EXPECT_GT(shade(after, from), shade(before, from) + 40) << "a shadow left where the slab was";
+
+    // Moving on, it leaves no shadow behind where it was a frame ago.
+    slab->transform().setPosition(from);
+    frames(1);
+    const FrameImage back = renderer_->readFrame();
+    EXPECT_EQ(shade(back, to), shade(before, to)) << "a shadow left where the moving slab was";
+    EXPECT_EQ(shade(back, from), shade(before, from));
 }
 
 TEST_F(RenderedDemo, ManyUnitsCostFewDrawCalls) {
