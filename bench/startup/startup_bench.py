@@ -4,9 +4,11 @@ the player can touch, as the median of several runs with a warm disk cache.
 
     bench/startup/startup_bench.py BUILD_DIR/apps/ironmarch/ironmarch [--runs 10]
 
-One run first warms the disk cache and the data folder's shader cache; the
-timed runs then start the program with --startup-timing on that same data
-folder (a new game: the first level's board), offscreen. Per run the wall
+One run first warms the disk cache and the data folder's caches (linked
+shader programs, the content check's verdict, the level's navigation mesh);
+the timed runs then start the program with --startup-timing on that same
+data folder (a new game: the first level's board), offscreen. With --fresh
+every timed run gets a new data folder instead: a first start, caches empty. Per run the wall
 time from spawning the process to its start-up line is taken here, and the
 program's own line gives the phases since its entry. Prints each run and the
 medians. Prefix with `taskset -c 0,1` for two cores.
@@ -49,12 +51,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("program")
     parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--fresh", action="store_true", help="a new data folder for every run")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="startup_bench_") as data_dir:
         run_once(args.program, data_dir)
         results = []
         for i in range(args.runs):
-            phases, line = run_once(args.program, data_dir)
+            folder = os.path.join(data_dir, f"fresh{i}") if args.fresh else data_dir
+            phases, line = run_once(args.program, folder)
             print(f"run {i + 1}: {phases['process start to interactive (wall)']:.1f} ms wall; {line}")
             results.append(phases)
     print(f"median of {args.runs} runs:")
