@@ -12,6 +12,7 @@
 
 #include "engine/platform/window/gl_program.h"
 #include "engine/platform/window/window.h"
+#include "tests/window/window_fixture.h"
 
 namespace {
 
@@ -30,13 +31,11 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class ShaderCacheTest : public ::testing::Test {
+class ShaderCacheTest : public test::WindowTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        std::string error;
-        window_ = Window::open({}, error);
-        ASSERT_TRUE(window_) << error;
+        WindowTest::SetUp();
+        if (HasFatalFailure()) return;
         GLint formats = 0;
         glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
         if (formats <= 0) GTEST_SKIP() << "this driver hands out no program binaries";
@@ -65,7 +64,6 @@ protected:
         return {};
     }
 
-    std::unique_ptr<Window> window_;
     fs::path dir_;
 };
 

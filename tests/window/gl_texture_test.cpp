@@ -9,19 +9,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/window/gl_texture.h"
-#include "engine/platform/window/window.h"
+#include "tests/window/window_fixture.h"
 
 namespace {
 
 using namespace engine;
 
-class MipmapTest : public ::testing::Test {
+class MipmapTest : public test::WindowTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        std::string error;
-        window_ = Window::open({}, error);
-        ASSERT_TRUE(window_) << error;
+        WindowTest::SetUp();
+        if (HasFatalFailure()) return;
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
     }
     static std::vector<std::uint8_t> noise(int width, int height, unsigned seed) {
@@ -35,8 +33,6 @@ protected:
         glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
         return out;
     }
-
-    std::unique_ptr<Window> window_;
 };
 
 TEST_F(MipmapTest, EveryLevelMatchesTheDriversOwnMipmaps) {
