@@ -465,21 +465,24 @@ int main(int argc, char** argv) {
     int frameLimit = 60 * 60;  // 60 s of battle
     std::filesystem::path contentDir = CONTENT_DIR;
     std::vector<int> sizes;
+    int runs = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
             contentDir = argv[++i];
             continue;
         }
         const bool frames = std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc;
-        const int number = bench::PositiveNumber(frames ? argv[++i] : argv[i], 1'000'000);
+        const bool repeats = std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc;
+        const int number = bench::PositiveNumber(frames || repeats ? argv[++i] : argv[i], 1'000'000);
         if (number == 0) {
             std::fprintf(stderr,
                          "bench_battle: \"%s\" is not a whole number from 1 to 1000000\n"
-                         "usage: %s [--frames F] [--content DIR] [units a side ...]\n",
+                         "usage: %s [--frames F] [--runs R] [--content DIR] [units a side ...]\n",
                          argv[i], argv[0]);
             return 2;
         }
         if (frames) frameLimit = number;
+        else if (repeats) runs = number;
         else sizes.push_back(number);
     }
     if (sizes.empty()) sizes = {100, 1000, 2000};
@@ -487,7 +490,11 @@ int main(int argc, char** argv) {
     std::printf("%9s %7s %9s %9s %9s %9s %8s %s\n", "per side", "frames", "mean ms", "p95 ms", "worst ms", "peak MB",
                 "game s", "left (player/enemy)");
     std::vector<game::Figures> all;
-    for (int n : sizes) {
+    // Repeated runs take turns, so that a change in the machine's load falls
+    // on every size alike.
+    std::vector<int> order;
+    for (int run = 0; run < runs; ++run) order.insert(order.end(), sizes.begin(), sizes.end());
+    for (int n : order) {
         const game::Figures f = game::RunInChild(contentDir, n, frameLimit);
         all.push_back(f);
         if (f.failed) {
@@ -510,12 +517,15 @@ int main(int argc, char** argv) {
             f.framesAllocating);
         std::fflush(stdout);
     }
+    // The median of a size's runs.
     auto p95Of = [&](int n) {
+        std::vector<double> p95s;
         for (const auto& f : all)
-            if (f.perSide == n && !f.failed) return f.p95Ms;
-        return 0.0;
+            if (f.perSide == n && !f.failed) p95s.push_back(f.p95Ms);
+        return p95s.empty() ? 0.0 : game::Percentile(p95s, 50);
     };
     if (p95Of(1000) > 0 && p95Of(2000) > 0)
-        std::printf("p95 ratio of 2000 to 1000 a side: %.2f\n", p95Of(2000) / p95Of(1000));
+        std::printf("p95 ratio of 2000 to 1000 a side%s: %.2f\n", runs > 1 ? " (medians of the runs)" : "",
+                    p95Of(2000) / p95Of(1000));
     return 0;
 }
