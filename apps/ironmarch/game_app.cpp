@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/anim/animator_system.h"
 #include "engine/assets/assets.h"
@@ -59,6 +61,20 @@ std::string programBuild() {
     const auto written = std::filesystem::last_write_time(program, error);
     if (error) return {};
     return program.string() + " " + std::to_string(size) + " " + std::to_string(written.time_since_epoch().count());
+}
+
+// The sound clips content names, as their names and sizes: the content
+// check looks them up, so its kept verdict holds only for the same clips.
+std::string clipFolderState() {
+    std::vector<std::string> clips;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(engine::AudioClipLibrary::shared().folder(), error), end;
+         !error && it != end; it.increment(error))
+        clips.push_back(it->path().filename().string() + " " + std::to_string(it->file_size(error)));
+    std::sort(clips.begin(), clips.end());
+    std::string state;
+    for (const std::string& clip : clips) state += "; " + clip;
+    return state;
 }
 
 int fail(const std::string& message) {
@@ -180,7 +196,8 @@ int runGame(const Options& options) {
     const std::filesystem::path root = engine::contentRoot(options.contentDir);
     const std::string build = programBuild();
     auto contentIssues = std::async(std::launch::async, [root, cache = dataDir / kContentCheckCache, build] {
-        return build.empty() ? engine::checkContent(root) : engine::checkContentCached(root, cache, build);
+        return build.empty() ? engine::checkContent(root)
+                             : engine::checkContentCached(root, cache, build + clipFolderState());
     });
     // Each level's walkable ground is kept as well, so a level played before skips building it.
     if (!build.empty()) engine::setNavMeshCache(dataDir / "nav-cache", build);
