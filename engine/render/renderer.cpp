@@ -148,6 +148,129 @@ struct SpriteBatch {
     bool additive = false;
     std::shared_ptr<const Texture> texture;
     std::vector<SpriteInstance> instances;
+    std::int64_t frame = -1;  // the last frame that asked for it
+    std::size_t touch = 0;    // its place in that frame's first asks
+};
+
+// Kept from frame to frame with its batches' instance lists emptied rather
+// than freed, so gathering a frame's sprites allocates nothing once its
+// pictures have all been seen.
+struct SpriteGatherer {
+    std::function<std::shared_ptr<const Texture>(const std::string&, const Object&)> pictureFor;
+    glm::vec3 cameraRight{0.f}, cameraUp{0.f}, cameraPosition{0.f};
+    std::int64_t frame = 0;
+    std::vector<SpriteBatch> batches;
+    std::unordered_map<std::uint64_t, std::size_t> index;  // texture, blend, order
+    std::vector<std::size_t> drawn;                        // this frame's batches, in draw order once sorted
+    std::vector<TrailPoint> points;                        // a trail's, with its live end
+
+    void begin(std::int64_t frameNumber, const glm::mat4& view, const glm::vec3& eye) {
+        frame = frameNumber;
+        const glm::mat4 cameraPose = glm::inverse(view);
+        cameraRight = glm::vec3(cameraPose[0]);
+        cameraUp = glm::vec3(cameraPose[1]);
+        cameraPosition = eye;
+        drawn.clear();
+    }
+
+    SpriteBatch& batchFor(const std::shared_ptr<const Texture>& texture, bool additive, int order) {
+        const std::uint64_t key =
+            (texture->id() << 24) ^ (std::uint64_t(additive) << 23) ^ std::uint64_t(order + (1 << 22));
+        auto [it, fresh] = index.try_emplace(key, batches.size());
+        if (fresh) batches.push_back({order, additive, texture, {}});
+        SpriteBatch& batch = batches[it->second];
+        if (batch.frame != frame) {
+            batch.frame = frame;
+            batch.touch = drawn.size();
+            batch.instances.clear();
+            drawn.push_back(it->second);
+        }
+        return batch;
+    }
+
+    // By order, light that adds after what it covers, else as first asked for.
+    void sort() {
+        std::sort(drawn.begin(), drawn.end(), [this](std::size_t x, std::size_t y) {
+            const SpriteBatch &a = batches[x], &b = batches[y];
+            if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+            if (a.additive != b.additive) return a.additive < b.additive;
+            return a.touch < b.touch;
+        });
+    }
+
+    // Batches this frame did not ask for go, so their pictures can be freed.
+    void prune() {
+        std::erase_if(batches, [this](const SpriteBatch& b) { return b.frame != frame; });
+        index.clear();
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            const SpriteBatch& b = batches[i];
+            const std::uint64_t key =
+                (b.texture->id() << 24) ^ (std::uint64_t(b.additive) << 23) ^ std::uint64_t(b.sortOrder + (1 << 22));
+            index.emplace(key, i);
+        }
+    }
+
+    void pictures() {
+        for (PictureRenderer* p : PictureRenderer::all()) {
+            const Transform& t = p->transform();
+            const glm::vec3 scale = t.lossyScale();
+            const float fill = std::clamp(p->fill, 0.f, 1.f);
+            if (fill <= 0.f) continue;
+            glm::vec3 axisX, axisY;
+            if (p->facing == PictureFacing::Camera) {
+                axisX = cameraRight * p->size.x * scale.x;
+                axisY = cameraUp * p->size.y * scale.y;
+            } else {
+                const glm::mat3 basis(t.localToWorld());
+                axisX = basis[0] * p->size.x;
+                axisY = basis[1] * p->size.y;
+            }
+            const glm::vec3 centre = t.position() - axisX * (1.f - fill) * 0.5f;
+            batchFor(pictureFor(p->picture, p->object()), p->additive, p->sortOrder)
+                .instances.push_back({centre, axisX * fill, axisY, p->tint.vec(), fill});
+        }
+    }
+
+    void particles() {
+        for (ParticleSystem* s : ParticleSystem::all()) {
+            if (s->particles().empty()) continue;
+            SpriteBatch& batch = batchFor(pictureFor(s->picture, s->object()), s->additive, 0);
+            for (const Particle& p : s->particles()) {
+                const float size = s->sizeOf(p);
+                const float c = std::cos(p.spin), sn = std::sin(p.spin);
+                const glm::vec3 x = (cameraRight * c + cameraUp * sn) * size;
+                const glm::vec3 y = (cameraUp * c - cameraRight * sn) * size;
+                batch.instances.push_back({p.position, x, y, s->colorOf(p).vec(), 1.f});
+            }
+        }
+    }
+
+    void trails(double now) {
+        const auto beam = TextureRegistry::instance().find("beam");
+        for (TrailRenderer* trail : TrailRenderer::all()) {
+            points.assign(trail->points().begin(), trail->points().end());
+            if (trail->emitting) points.push_back({trail->transform().position(), now});
+            if (points.size() < 2) continue;
+            SpriteBatch& batch = batchFor(beam, trail->additive, 0);
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                const glm::vec3 a = points[i].position, b = points[i + 1].position;
+                const glm::vec3 along = b - a;
+                if (glm::dot(along, along) < 1e-10f) continue;
+                const glm::vec3 mid = (a + b) * 0.5f;
+                // Widthwise across the view, so the ribbon shows its face.
+                glm::vec3 across = glm::cross(along, mid - cameraPosition);
+                if (glm::dot(across, across) < 1e-10f) continue;
+                const float age =
+                    trail->ageFraction(points[i], now) * 0.5f + trail->ageFraction(points[i + 1], now) * 0.5f;
+                const float width = trail->startWidth + (trail->endWidth - trail->startWidth) * age;
+                const Color& s = trail->startColor;
+                const Color& e = trail->endColor;
+                const glm::vec4 color = s.vec() + (e.vec() - s.vec()) * age;
+                // Segments overlap a little so bends show no gaps.
+                batch.instances.push_back({mid, along * 1.15f, glm::normalize(across) * width, color, 1.f});
+            }
+        }
+    }
 };
 
 }  // namespace
@@ -175,6 +298,7 @@ struct Renderer::Gpu {
     std::optional<glm::ivec4> shadowOverStill;
     MeshBatches batches;
     std::vector<MeshInstance> instances;  // the frame's, as uploaded
+    SpriteGatherer sprites;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::vector<std::string> reportedPictures;
@@ -243,6 +367,7 @@ struct Renderer::Gpu {
     void collectGarbage() {
         if (++frame % 120 != 0) return;
         batches.prune();
+        sprites.prune();
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.source.expired()) {
                 detail::releaseMesh(it->second);
@@ -276,6 +401,7 @@ struct Renderer::Gpu {
 Renderer::Renderer(std::function<glm::ivec2()> drawableSize)
     : gpu_(std::make_unique<Gpu>()), drawableSize_(std::move(drawableSize)) {
     Gpu& g = *gpu_;
+    g.sprites.pictureFor = [&g](const std::string& name, const Object& owner) { return g.picture(name, owner); };
     g.meshProgram = linkShaderProgram(shaders::kMeshVertex, shaders::kMeshFragment, "renderer");
     g.shadowProgram = linkShaderProgram(shaders::kShadowVertex, shaders::kShadowFragment, "renderer");
     g.spriteProgram = linkShaderProgram(shaders::kSpriteVertex, shaders::kSpriteFragment, "renderer");
@@ -424,83 +550,6 @@ struct Frustum {
         for (const glm::vec4& p : planes)
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
         return false;
-    }
-};
-
-struct SpriteGatherer {
-    std::function<std::shared_ptr<const Texture>(const std::string&, const Object&)> pictureFor;
-    glm::vec3 cameraRight, cameraUp, cameraPosition;
-    std::vector<SpriteBatch> batches;
-    std::unordered_map<std::uint64_t, std::size_t> index;  // texture, blend, order
-
-    SpriteBatch& batchFor(const std::shared_ptr<const Texture>& texture, bool additive, int order) {
-        const std::uint64_t key =
-            (texture->id() << 24) ^ (std::uint64_t(additive) << 23) ^ std::uint64_t(order + (1 << 22));
-        auto [it, fresh] = index.try_emplace(key, batches.size());
-        if (fresh) batches.push_back({order, additive, texture, {}});
-        return batches[it->second];
-    }
-
-    void pictures() {
-        for (PictureRenderer* p : PictureRenderer::all()) {
-            const Transform& t = p->transform();
-            const glm::vec3 scale = t.lossyScale();
-            const float fill = std::clamp(p->fill, 0.f, 1.f);
-            if (fill <= 0.f) continue;
-            glm::vec3 axisX, axisY;
-            if (p->facing == PictureFacing::Camera) {
-                axisX = cameraRight * p->size.x * scale.x;
-                axisY = cameraUp * p->size.y * scale.y;
-            } else {
-                const glm::mat3 basis(t.localToWorld());
-                axisX = basis[0] * p->size.x;
-                axisY = basis[1] * p->size.y;
-            }
-            const glm::vec3 centre = t.position() - axisX * (1.f - fill) * 0.5f;
-            batchFor(pictureFor(p->picture, p->object()), p->additive, p->sortOrder)
-                .instances.push_back({centre, axisX * fill, axisY, p->tint.vec(), fill});
-        }
-    }
-
-    void particles() {
-        for (ParticleSystem* s : ParticleSystem::all()) {
-            if (s->particles().empty()) continue;
-            SpriteBatch& batch = batchFor(pictureFor(s->picture, s->object()), s->additive, 0);
-            for (const Particle& p : s->particles()) {
-                const float size = s->sizeOf(p);
-                const float c = std::cos(p.spin), sn = std::sin(p.spin);
-                const glm::vec3 x = (cameraRight * c + cameraUp * sn) * size;
-                const glm::vec3 y = (cameraUp * c - cameraRight * sn) * size;
-                batch.instances.push_back({p.position, x, y, s->colorOf(p).vec(), 1.f});
-            }
-        }
-    }
-
-    void trails(double now) {
-        const auto beam = TextureRegistry::instance().find("beam");
-        for (TrailRenderer* trail : TrailRenderer::all()) {
-            std::vector<TrailPoint> points = trail->points();
-            if (trail->emitting) points.push_back({trail->transform().position(), now});
-            if (points.size() < 2) continue;
-            SpriteBatch& batch = batchFor(beam, trail->additive, 0);
-            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-                const glm::vec3 a = points[i].position, b = points[i + 1].position;
-                const glm::vec3 along = b - a;
-                if (glm::dot(along, along) < 1e-10f) continue;
-                const glm::vec3 mid = (a + b) * 0.5f;
-                // Widthwise across the view, so the ribbon shows its face.
-                glm::vec3 across = glm::cross(along, mid - cameraPosition);
-                if (glm::dot(across, across) < 1e-10f) continue;
-                const float age =
-                    trail->ageFraction(points[i], now) * 0.5f + trail->ageFraction(points[i + 1], now) * 0.5f;
-                const float width = trail->startWidth + (trail->endWidth - trail->startWidth) * age;
-                const Color& s = trail->startColor;
-                const Color& e = trail->endColor;
-                const glm::vec4 color = s.vec() + (e.vec() - s.vec()) * age;
-                // Segments overlap a little so bends show no gaps.
-                batch.instances.push_back({mid, along * 1.15f, glm::normalize(across) * width, color, 1.f});
-            }
-        }
     }
 };
 
@@ -701,19 +750,12 @@ void Renderer::render() {
     for (const MeshBatch* b : meshes.blended.drawn) stats_.meshInstances += int(b->instances.size());
     drawBatches(meshes.blended.drawn);
 
-    SpriteGatherer sprites{[&g](const std::string& name, const Object& owner) { return g.picture(name, owner); },
-                           glm::vec3(glm::inverse(view)[0]),
-                           glm::vec3(glm::inverse(view)[1]),
-                           ct.position(),
-                           {},
-                           {}};
+    SpriteGatherer& sprites = g.sprites;
+    sprites.begin(g.frame, view, ct.position());
     sprites.pictures();
     sprites.particles();
     sprites.trails(Engine::exists() ? Engine::current().time().time() : 0.0);
-    std::stable_sort(sprites.batches.begin(), sprites.batches.end(), [](const SpriteBatch& a, const SpriteBatch& b) {
-        if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
-        return a.additive < b.additive;  // light adds on top of what it covers
-    });
+    sprites.sort();
 
     glDisable(GL_CULL_FACE);
     const GLuint sp = g.spriteProgram;
@@ -725,7 +767,8 @@ void Renderer::render() {
     glUniform1i(uniform(sp, "uPicture"), 0);
     glBindVertexArray(g.spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.spriteInstances);
-    for (SpriteBatch& batch : sprites.batches) {
+    for (std::size_t drawnBatch : sprites.drawn) {
+        SpriteBatch& batch = sprites.batches[drawnBatch];
         // Far to near within a batch, so soft edges overlap correctly.
         const glm::vec3 eye = ct.position();
         std::sort(batch.instances.begin(), batch.instances.end(),
