@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/apps/ironmarch/run_program.h"
 
@@ -53,6 +54,34 @@ TEST(BrokenContentTest, IsRefusedWithTheCheckersMessagesAndExitCode1) {
             std::string::npos)
             << r.output;
     }
+}
+
+TEST(BrokenContentTest, AVerdictKeptFromAnEarlierStartNeitherLetsItInNorBreaksAStart) {
+    TempDir dir;
+    const fs::path content = fs::path(dir.path()) / "content", data = dir.file("data");
+    fs::copy(IRONMARCH_CONTENT_DIR, content, fs::copy_options::recursive);
+    const std::vector<std::string> run = {"--headless",     "--frames",   "30",         "--content",
+                                          content.string(), "--data-dir", data.string()};
+    ProgramResult r = runProgram(run);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(fs::exists(data / "content-check.json"));
+    ASSERT_FALSE(fs::is_empty(data / "nav-cache")) << "the first level's ground is kept";
+
+    // Damaged kept files are discarded with a word each, and the start goes on.
+    WriteFile(data / "content-check.json", "{\"version\": 1, \"issues\": [");
+    for (const auto& kept : fs::directory_iterator(data / "nav-cache")) WriteFile(kept.path(), "IMNAVMSH");
+    r = runProgram(run);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("content-check.json: damaged; checking the content afresh"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(": not a navigation mesh cache file; building the mesh afresh"), std::string::npos)
+        << r.output;
+
+    // Content broken after a good start is refused all the same.
+    const std::string catalogue = ReadFile(content / "units/units.json");
+    WriteFile(content / "units/units.json", catalogue.substr(0, catalogue.size() / 2));
+    r = runProgram(run);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("content: units/units.json"), std::string::npos) << r.output;
 }
 
 }  // namespace
