@@ -122,6 +122,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def) : bullet_(std::make_uniqu
     filter_ = std::make_unique<LayerFilter>(collides_);
     bullet_->world.getPairCache()->setOverlapFilterCallback(filter_.get());
     setGravity(def.gravity);
+    bullet_->world.getSolverInfo().m_numIterations = std::max(def.solverIterations, 1);
 }
 
 PhysicsWorld::~PhysicsWorld() {

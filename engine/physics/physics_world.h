@@ -41,6 +41,11 @@ struct RaycastHit {
 
 struct PhysicsWorldDef {
     glm::vec3 gravity{0.f, -9.81f, 0.f};
+    // Contact solver passes a step. The world's bodies are loose parts (the
+    // fallen's ragdolls, a building's debris) that tumble and come to rest
+    // on the ground, not tall stacks: four passes settle them as well as
+    // Bullet's ten, for a third less solving when a battle's dead pile up.
+    int solverIterations = 4;
 };
 
 class PhysicsWorld final : public Module {
