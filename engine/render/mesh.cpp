@@ -16,6 +16,10 @@ namespace {
 // coarser still, since the shadow map cannot show the difference.
 constexpr int kRoundSegments = 8;
 constexpr int kShadowSegments = 6;
+// Along the profile of spheres and capsules, near and beyond the distance
+// where a shape covers a few dozen pixels.
+constexpr int kRoundRings = 6;
+constexpr int kDistantRings = 4;
 
 // Collects vertices and triangles; fixes each triangle's winding against an
 // outward direction so generators can list corners in any order.
@@ -163,8 +167,8 @@ void buildSphere(Builder& b, int rings, float radius) {
 
 // Two half spheres joined by a cylinder: the equator ring appears twice,
 // once per half. Fits 0.5 wide and 1 tall.
-void buildCapsule(Builder& b) {
-    constexpr int rings = 6;
+// `rings` is even, so both halves meet at the equator.
+void buildCapsule(Builder& b, int rings) {
     constexpr float radius = 0.25f;
     std::vector<std::vector<std::uint32_t>> grid;
     const auto addRing = [&](float polar, float offset) {
@@ -209,15 +213,16 @@ Mesh::Mesh() {
     id_ = next++;
 }
 
-std::shared_ptr<Mesh> Mesh::build(MeshShape shape) { return build(shape, false); }
+std::shared_ptr<Mesh> Mesh::build(MeshShape shape) { return build(shape, Detail::Full); }
 
-std::shared_ptr<Mesh> Mesh::build(MeshShape shape, bool coarse) {
+std::shared_ptr<Mesh> Mesh::build(MeshShape shape, Detail detail) {
     auto mesh = std::make_shared<Mesh>();
-    Builder b(*mesh, coarse ? kShadowSegments : kRoundSegments);
+    Builder b(*mesh, detail == Detail::Shadow ? kShadowSegments : kRoundSegments);
+    const int rings = detail == Detail::Full ? kRoundRings : kDistantRings;
     switch (shape) {
         case MeshShape::Box: buildBox(b); break;
-        case MeshShape::RoundedBox: coarse ? buildBox(b) : buildRoundedBox(b); break;
-        case MeshShape::Sphere: buildSphere(b, coarse ? 4 : 6, 0.5f); break;
+        case MeshShape::RoundedBox: detail == Detail::Shadow ? buildBox(b) : buildRoundedBox(b); break;
+        case MeshShape::Sphere: buildSphere(b, rings, 0.5f); break;
         case MeshShape::Cylinder:
             buildLathe(
                 b, 1, [](float) { return 0.5f; }, [](float t) { return t - 0.5f; });
@@ -229,7 +234,7 @@ std::shared_ptr<Mesh> Mesh::build(MeshShape shape, bool coarse) {
                 b, 1, [](float t) { return 0.5f * (1.f - t); }, [](float t) { return t - 0.5f; });
             buildCap(b, -0.5f, 0.5f);
             break;
-        case MeshShape::Capsule: buildCapsule(b); break;
+        case MeshShape::Capsule: buildCapsule(b, rings); break;
         case MeshShape::Plane:
             b.flatQuad({-0.5f, 0.f, -0.5f}, {0.5f, 0.f, -0.5f}, {0.5f, 0.f, 0.5f}, {-0.5f, 0.f, 0.5f}, {0.f, 1.f, 0.f});
             break;
@@ -242,18 +247,21 @@ std::shared_ptr<Mesh> Mesh::build(MeshShape shape, bool coarse) {
     return mesh;
 }
 
-std::shared_ptr<const Mesh> Mesh::primitive(MeshShape shape) {
-    static std::array<std::shared_ptr<const Mesh>, enumNames(MeshShape{}).size()> cache;
-    auto& slot = cache[static_cast<std::size_t>(shape)];
-    if (!slot) slot = build(shape);
+std::shared_ptr<const Mesh> Mesh::cached(MeshShape shape, Detail detail) {
+    static std::array<std::array<std::shared_ptr<const Mesh>, enumNames(MeshShape{}).size()>, 3> cache;
+    auto& slot = cache[static_cast<std::size_t>(detail)][static_cast<std::size_t>(shape)];
+    if (!slot) slot = build(shape, detail);
     return slot;
 }
 
-std::shared_ptr<const Mesh> Mesh::shadowPrimitive(MeshShape shape) {
-    static std::array<std::shared_ptr<const Mesh>, enumNames(MeshShape{}).size()> cache;
-    auto& slot = cache[static_cast<std::size_t>(shape)];
-    if (!slot) slot = build(shape, true);
-    return slot;
+std::shared_ptr<const Mesh> Mesh::primitive(MeshShape shape) { return cached(shape, Detail::Full); }
+
+std::shared_ptr<const Mesh> Mesh::distantPrimitive(MeshShape shape) {
+    // Shapes without rings are the same mesh, drawn from the same upload.
+    const bool ringed = shape == MeshShape::Sphere || shape == MeshShape::Capsule;
+    return cached(shape, ringed ? Detail::Distant : Detail::Full);
 }
+
+std::shared_ptr<const Mesh> Mesh::shadowPrimitive(MeshShape shape) { return cached(shape, Detail::Shadow); }
 
 }  // namespace engine

@@ -49,13 +49,19 @@ public:
     // The shared mesh of a primitive shape, built on first use.
     static std::shared_ptr<const Mesh> primitive(MeshShape shape);
     static std::shared_ptr<Mesh> build(MeshShape shape);
+    // A primitive as drawn where it covers only a few dozen pixels: the same
+    // sides around its axis, so the same outline, but fewer rings along a
+    // round profile (fewer shading bands, which nobody can tell apart there).
+    static std::shared_ptr<const Mesh> distantPrimitive(MeshShape shape);
     // A coarser stand-in of a primitive for the shadow map, which cannot show
     // the rounding: a rounded box casts a box's shadow, round shapes have
     // fewer sides. Same size and pose, so the shadow still fits the object.
     static std::shared_ptr<const Mesh> shadowPrimitive(MeshShape shape);
 
 private:
-    static std::shared_ptr<Mesh> build(MeshShape shape, bool coarse);
+    enum class Detail { Full, Distant, Shadow };
+    static std::shared_ptr<Mesh> build(MeshShape shape, Detail detail);
+    static std::shared_ptr<const Mesh> cached(MeshShape shape, Detail detail);
 
     std::uint64_t id_;
 };

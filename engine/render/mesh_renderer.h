@@ -28,11 +28,10 @@ public:
     // The mesh drawn into the shadow map: a code-made mesh itself, else the
     // shape's coarse stand-in.
     std::shared_ptr<const Mesh> shadowMesh() const { return customMesh_ ? customMesh_ : Mesh::shadowPrimitive(shape); }
-    // The mesh drawn where the object covers only a few pixels: the shape's
-    // coarse stand-in, whose fewer sides nobody can see at that size. A
-    // rounded box keeps its rounding, which shows along a short edge.
+    // The mesh drawn where the object covers only a few dozen pixels: the
+    // shape's distant version, with its outline and fewer shading bands.
     std::shared_ptr<const Mesh> distantMesh() const {
-        return customMesh_ || shape == MeshShape::RoundedBox ? mesh() : Mesh::shadowPrimitive(shape);
+        return customMesh_ ? customMesh_ : Mesh::distantPrimitive(shape);
     }
 
     // Material replacement at run time (a dead body turns grey).

@@ -446,8 +446,9 @@ namespace {
 // ---- Gathering -----------------------------------------------------------
 
 // Below this many pixels across its half, a primitive is drawn with its
-// coarse stand-in: the two differ there by well under a pixel.
-constexpr float kDistantPixels = 6.f;
+// distant version: the same outline with fewer shading bands, which a
+// software rasteriser shades in fewer, larger triangles.
+constexpr float kDistantPixels = 16.f;
 
 // A caster whose pose has not changed for this many frames joins the still
 // casters, whose shadow map is kept between frames; fewer would redraw that

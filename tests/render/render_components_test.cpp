@@ -1,5 +1,9 @@
 // Render components without any GL context: what a headless run relies on.
+#include <string>
+#include <utility>
+
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/render/render.h"
@@ -17,20 +21,67 @@ protected:
     Engine engine_;
 };
 
+// Whether every triangle of `mesh` is wound so that it faces where its
+// corners' normals point.
+::testing::AssertionResult facesOutward(const Mesh& mesh) {
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const glm::vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+                        c = mesh.positions[mesh.indices[i + 2]];
+        const glm::vec3 dir =
+            mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] + mesh.normals[mesh.indices[i + 2]];
+        if (glm::dot(glm::cross(b - a, c - a), dir) <= 0.f)
+            return ::testing::AssertionFailure() << "triangle " << i / 3 << " faces inward";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::pair<glm::vec3, glm::vec3> bounds(const Mesh& mesh) {
+    glm::vec3 low(mesh.positions.front()), high(low);
+    for (const glm::vec3& p : mesh.positions) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    return {low, high};
+}
+
 TEST(Mesh, EveryPrimitiveFacesOutwardAndStaysLowPoly) {
     for (const auto& [shape, name] : enumNames(MeshShape{})) {
         const auto mesh = Mesh::primitive(shape);
         ASSERT_GT(mesh->triangleCount(), 0u) << name;
         EXPECT_LE(mesh->triangleCount(), 120u) << name;
-        for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
-            const glm::vec3 a = mesh->positions[mesh->indices[i]], b = mesh->positions[mesh->indices[i + 1]],
-                            c = mesh->positions[mesh->indices[i + 2]];
-            // The corners' normals point out of the surface.
-            const glm::vec3 dir = mesh->normals[mesh->indices[i]] + mesh->normals[mesh->indices[i + 1]] +
-                                  mesh->normals[mesh->indices[i + 2]];
-            ASSERT_GT(glm::dot(glm::cross(b - a, c - a), dir), 0.f) << name << " triangle " << i / 3;
+        EXPECT_TRUE(facesOutward(*mesh)) << name;
+    }
+}
+
+// The distant version and the shadow stand-in take the primitive's place at
+// its size and pose: they must fill the same box (the distant one exactly,
+// as its outline is the primitive's), face out, and cost fewer triangles.
+TEST(Mesh, DistantAndShadowVersionsFitThePrimitiveWithFewerTriangles) {
+    for (const auto& [shape, name] : enumNames(MeshShape{})) {
+        const auto full = Mesh::primitive(shape);
+        const auto [low, high] = bounds(*full);
+        struct Version {
+            std::shared_ptr<const Mesh> mesh;
+            const char* label;
+            bool sameBox;
+        };
+        for (const auto& [version, label, sameBox] : {Version{Mesh::distantPrimitive(shape), "distant", true},
+                                                      Version{Mesh::shadowPrimitive(shape), "shadow", false}}) {
+            SCOPED_TRACE(std::string(name) + ", " + label);
+            EXPECT_TRUE(facesOutward(*version));
+            EXPECT_LE(version->triangleCount(), full->triangleCount());
+            const auto [vLow, vHigh] = bounds(*version);
+            EXPECT_LE(glm::distance(vHigh - vLow, high - low), 0.1f * glm::length(high - low));
+            if (sameBox) {
+                EXPECT_LE(glm::distance(vLow, low), 1e-5f);
+                EXPECT_LE(glm::distance(vHigh, high), 1e-5f);
+            }
         }
     }
+    EXPECT_LT(Mesh::distantPrimitive(MeshShape::Capsule)->triangleCount(),
+              Mesh::primitive(MeshShape::Capsule)->triangleCount());
+    EXPECT_LT(Mesh::distantPrimitive(MeshShape::Sphere)->triangleCount(),
+              Mesh::primitive(MeshShape::Sphere)->triangleCount());
 }
 
 TEST_F(Headless, CameraMapsScreenPointsAndWorldPointsBothWays) {
