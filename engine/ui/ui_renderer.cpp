@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 
 #include <epoxy/gl.h>
 #include <glm/common.hpp>
@@ -25,6 +26,18 @@ namespace {
 glm::vec4 multiply(const Color& a, glm::vec4 b) { return glm::clamp(a.vec() * b, glm::vec4(0.f), glm::vec4(1.f)); }
 
 bool axisAligned(const glm::mat3& m) { return std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f; }
+
+// Whether the local rectangle from `lo` to `hi`, placed on screen by
+// `toScreen`, lies wholly outside a screen of `size` pixels.
+bool offScreen(const glm::mat3& toScreen, glm::vec2 lo, glm::vec2 hi, glm::ivec2 size) {
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const glm::vec2 corner : {lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)}) {
+        const glm::vec2 p(toScreen * glm::vec3(corner, 1.f));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    return high.x < 0.f || high.y < 0.f || low.x > float(size.x) || low.y > float(size.y);
+}
 
 }  // namespace
 
@@ -83,6 +96,8 @@ void UiRenderer::addImage(const Image& image, const UiNode& node, glm::vec4 tint
     // Grow the quad so anti-aliased and soft edges are not cut off.
     const glm::vec2 margin = glm::vec2(softness + 2.f) / pixelScale;
     const glm::vec2 lo = rect.min - margin, hi = rect.max() + margin;
+    // A panel parked off screen costs its vertices and nothing else.
+    if (offScreen(m, lo, hi, screen_)) return;
     const glm::vec2 cornersLocal[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
     glm::vec2 corners[4], uv[4], local[4];
     for (int i = 0; i < 4; ++i) {
@@ -106,6 +121,10 @@ void UiRenderer::addText(const Text& text, const UiNode& node, glm::vec4 tint) {
     const glm::vec2 pixelScale(glm::length(glm::vec2(m[0])), glm::length(glm::vec2(m[1])));
     const float scale = pixelScale.y;
     if (scale <= 0.f || pixelScale.x <= 0.f) return;
+    // Far enough off screen that no line of it can overflow back onto it
+    // (a label's lines may spill past its box), it is not even laid out.
+    const glm::vec2 spill = glm::vec2(std::max(node.rect.size.x, node.rect.size.y) + 2.f * text.fontSize);
+    if (offScreen(m, node.rect.min - spill, node.rect.max() + spill, screen_)) return;
     const int pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
     const int outline =
         text.outlineWidth > 0.f ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale))) : 0;
@@ -136,6 +155,7 @@ void UiRenderer::addText(const Text& text, const UiNode& node, glm::vec4 tint) {
 
 void UiRenderer::build(glm::ivec2 screenSize) {
     vertices_.clear();
+    screen_ = screenSize;
     UiRaycaster::collectCanvasesInDrawOrder(canvases_);
     for (Canvas* canvas : canvases_) {
         canvas->traverse(screenSize, [&](const UiNode& node) {

@@ -66,6 +66,7 @@ private:
     SpriteAtlas sprites_;
     std::vector<Vertex> vertices_;
     std::vector<Canvas*> canvases_;  // kept so a frame allocates nothing
+    glm::ivec2 screen_{0};           // of the frame being built
     std::set<std::string> problems_;
     bool rebuild_ = false;
 

@@ -97,6 +97,40 @@ TEST_F(RenderTest, FillAmountsDrawTheirShare) {
     }
 }
 
+// Elements that only just reach onto the screen, from each side and turned,
+// are still drawn: only those wholly off it may be left out.
+TEST_F(RenderTest, ElementsReachingOntoTheScreenAreDrawn) {
+    gl.resize({400, 400});
+    engine::Object* root = engine.scenes().activeScene().createObject("Canvas");
+    root->addComponent<engine::Canvas>()->referenceResolution = {400.f, 400.f};
+    engine::Object* o = root->createChild("Edge");
+    auto* rt = o->addComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.f, 0.f};
+    rt->size = {300.f, 100.f};
+    o->addComponent<engine::Image>()->color = {1.f, 0.f, 0.f, 1.f};
+    struct Case {
+        const char* what;
+        glm::vec2 position;  // of the image's centre, from the bottom-left corner
+        float rotation;
+        glm::ivec2 probe;  // a pixel it covers
+    };
+    const Case cases[] = {
+        {"left edge", {-140.f, 200.f}, 0.f, {4, 200}},
+        {"right edge", {540.f, 200.f}, 0.f, {395, 200}},
+        {"bottom edge", {200.f, -45.f}, 0.f, {200, 2}},
+        {"top edge", {200.f, 445.f}, 0.f, {200, 397}},
+        {"turned upright, only then reaching the bottom edge", {200.f, -140.f}, 90.f, {200, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt->position = c.position;
+        rt->rotation = c.rotation;
+        glClear(GL_COLOR_BUFFER_BIT);
+        engine.runFrame(1.f / 60.f);
+        EXPECT_GT(testsupport::pixelAt(gl.read(), gl.size(), c.probe).x, 240);
+    }
+}
+
 TEST_F(RenderTest, GroupsFadeAndBadContentIsReported) {
     gl.resize({200, 200});
     engine::Object* root = engine.scenes().activeScene().createObject("Canvas");
