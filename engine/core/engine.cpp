@@ -44,6 +44,7 @@ void Engine::goLive(Component* c) {
     c->live_ = true;
     c->liveIndex_ = live_.size();
     live_.push_back(c);
+    liveSkips_.push_back(c->skippedPasses_);
     if (!c->started_) pendingStart_.push_back(c);
 }
 
@@ -53,9 +54,12 @@ void Engine::leaveLive(Component* c) {
     if (passDepth_ == 0) {
         // Outside a pass the hole can be filled at once.
         Component* last = live_.back();
+        const std::uint8_t lastSkips = liveSkips_.back();
         live_.pop_back();
+        liveSkips_.pop_back();
         if (last && last != c) {
             live_[c->liveIndex_] = last;
+            liveSkips_[c->liveIndex_] = lastSkips;
             last->liveIndex_ = c->liveIndex_;
         } else if (c->liveIndex_ < live_.size()) {
             live_[c->liveIndex_] = nullptr;
@@ -65,14 +69,32 @@ void Engine::leaveLive(Component* c) {
 }
 
 template <class F>
-void Engine::forEachLive(F&& call) {
+void Engine::forEachLive(std::uint8_t pass, F&& call) {
     ++passDepth_;
     const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = live_[i]) call(c);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (liveSkips_[i] & pass) continue;
+        if (Component* c = live_[i]) {
+            call(c);
+            // Still in memory if it left: destruction waits for the frame's end.
+            liveSkips_[i] |= c->skippedPasses_ & pass;
+        }
+    }
     if (--passDepth_ == 0) {
-        std::erase(live_, nullptr);
-        for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+        // Closed up in order, the skips moving with their components; only
+        // the components that moved are touched.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < live_.size(); ++i) {
+            if (!live_[i]) continue;
+            if (kept != i) {
+                live_[kept] = live_[i];
+                liveSkips_[kept] = liveSkips_[i];
+                live_[kept]->liveIndex_ = kept;
+            }
+            ++kept;
+        }
+        live_.resize(kept);
+        liveSkips_.resize(kept);
     }
 }
 
@@ -99,16 +121,16 @@ void Engine::runFrame(float realDelta) {
     for (int step = 0; step < time_.fixedStepsThisFrame_; ++step) {
         time_.fixedTime_ += time_.fixedDeltaTime_;
         runStarts();
-        forEachLive([](Component* c) { c->fixedUpdate(); });
+        forEachLive(Component::kSkipsFixedUpdate, [](Component* c) { c->fixedUpdate(); });
         for (auto& m : modules_) m->physicsStep(time_.fixedDeltaTime_);
     }
 
     runStarts();
-    forEachLive([](Component* c) { c->update(); });
+    forEachLive(Component::kSkipsUpdate, [](Component* c) { c->update(); });
     routines_->tick();
     tweens_->tick();
     for (auto& m : modules_) m->frameUpdate();
-    forEachLive([](Component* c) { c->lateUpdate(); });
+    forEachLive(Component::kSkipsLateUpdate, [](Component* c) { c->lateUpdate(); });
     for (auto& m : modules_) m->render();
 
     flushDestroyed();

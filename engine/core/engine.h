@@ -100,7 +100,7 @@ private:
     void runStarts();
     static void callOnDestroy(Object& object);
     template <class F>
-    void forEachLive(F&& call);
+    void forEachLive(std::uint8_t pass, F&& call);
 
     Time time_;
     SceneManager scenes_;
@@ -110,7 +110,10 @@ private:
     std::vector<std::unique_ptr<Module>> modules_;
     std::unordered_map<std::type_index, Module*> moduleIndex_;
 
-    std::vector<Component*> live_;                 // null marks a slot freed during a pass
+    std::vector<Component*> live_;  // null marks a slot freed during a pass
+    // Beside live_, slot for slot: the passes each component does nothing in,
+    // read without touching the component.
+    std::vector<std::uint8_t> liveSkips_;
     std::vector<Handle<Component>> pendingStart_;  // may name components that left or died since
     std::vector<Handle<Object>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;

@@ -7,6 +7,7 @@
 // until they are added to a scene. Destruction is deferred to the end of the
 // frame; until then the object is marked as destroying. Hold objects and
 // components that outlive a call through Handle<T>, never raw pointers.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,9 +167,12 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // The empty base versions record that they ran: the engine's walks of
+    // these passes then skip the component without touching it (most
+    // components, meshes and bodies among them, do nothing per frame).
+    virtual void update() { skippedPasses_ |= kSkipsUpdate; }
+    virtual void fixedUpdate() { skippedPasses_ |= kSkipsFixedUpdate; }
+    virtual void lateUpdate() { skippedPasses_ |= kSkipsLateUpdate; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -183,6 +187,8 @@ private:
     bool started_ = false;
     bool live_ = false;  // in the engine's update lists (enabled and active in a scene)
     std::size_t liveIndex_ = 0;
+    static constexpr std::uint8_t kSkipsUpdate = 1, kSkipsFixedUpdate = 2, kSkipsLateUpdate = 4;
+    std::uint8_t skippedPasses_ = 0;  // the passes whose empty base version ran
 };
 
 }  // namespace engine

@@ -57,6 +57,19 @@ public:
 };
 ENGINE_REGISTER(Linker)
 
+// Switches its target off in its first update.
+struct Switcher : Component {
+    ENGINE_REFLECTED(Switcher)
+public:
+    static void describe(Fields<Switcher>&) {}
+    Handle<Component> target;
+    void update() override {
+        if (Component* c = target.get()) c->setEnabled(false);
+        target = {};
+    }
+};
+ENGINE_REGISTER(Switcher)
+
 class ObjectTest : public ::testing::Test {
 protected:
     ObjectTest() { g_log = &log; }
@@ -253,6 +266,34 @@ TEST_F(ObjectTest, DestroyingAParentAndItsChildInOneFrameTellsEachOnce) {
     engine.runFrame(0.016f);
     EXPECT_EQ(std::count(log.begin(), log.end(), "child:destroy"), 1);
     EXPECT_EQ(scene().roots().size(), 2u);
+}
+
+// Components that do nothing in a pass (Linker) are left out of it; the
+// others keep running as components leave around them, inside a pass (the
+// list closes up at its end) and outside one (the last fills the hole).
+TEST_F(ObjectTest, PassesKeepRunningWhatActsInThemAsOthersLeave) {
+    Linker* idle = scene().createObject("idle")->addComponent<Linker>();
+    Probe* a = scene().createObject("a")->addComponent<Probe>();
+    a->label = "a";
+    Switcher* switcher = scene().createObject("switcher")->addComponent<Switcher>();
+    Linker* idle2 = scene().createObject("idle2")->addComponent<Linker>();
+    Probe* b = scene().createObject("b")->addComponent<Probe>();
+    b->label = "b";
+    engine.runFrame(0.016f);  // the idle ones are found idle
+    switcher->target = idle2;
+    engine.runFrame(0.016f);  // idle2 leaves during the update pass
+    log.clear();
+    engine.runFrame(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:update", "b:update", "a:late", "b:late"}));
+    idle->setEnabled(false);  // b takes its place
+    log.clear();
+    engine.runFrame(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:update", "a:update", "b:late", "a:late"}));
+    idle->setEnabled(true);
+    a->setEnabled(false);  // idle takes its place, still doing nothing
+    log.clear();
+    engine.runFrame(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:update", "b:late"}));
 }
 
 }  // namespace
