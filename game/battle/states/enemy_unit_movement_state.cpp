@@ -15,7 +15,11 @@ EnemyUnitMovementState::EnemyUnitMovementState(const UnitAnimatorData& animatorD
       _targetFinder(targetFinder),
       _aggroRadius(config.AggroRadius) {}
 
-void EnemyUnitMovementState::Enter() { _animatorData.SetBool(UnitAnimatorData::IS_MOVING_HASH, true); }
+void EnemyUnitMovementState::Enter() {
+    _animatorData.SetBool(UnitAnimatorData::IS_MOVING_HASH, true);
+    _headwayMark = _unitController.transform().position().z;
+    _secondsWithoutHeadway = 0.f;
+}
 
 void EnemyUnitMovementState::Update() {
     if (_targetFinder && _targetFinder->FindEnemyInDetectRadius(_unitController.transform().position(), _aggroRadius,
@@ -28,7 +32,26 @@ void EnemyUnitMovementState::Update() {
 
 void EnemyUnitMovementState::MoveForward() {
     if (engine::engineTime().frameCount() % 2 != 0) return;
-    _unitController.SetDestination(_unitController.transform().position() - glm::vec3(0.f, 0.f, STEP_AHEAD));
+    const glm::vec3 position = _unitController.transform().position();
+    if (IsStalled(position) && _targetFinder) {
+        if (ITargettable* nearest = _targetFinder->GetNearestEnemyTransform(position, TeamIndex::Enemy)) {
+            _unitController.SetDestination(nearest->GetTransform().position());
+            return;
+        }
+    }
+    _unitController.SetDestination(position - glm::vec3(0.f, 0.f, STEP_AHEAD));
+}
+
+bool EnemyUnitMovementState::IsStalled(glm::vec3 position) {
+    constexpr float HEADWAY = 0.1f;
+    if (_headwayMark - position.z >= HEADWAY) {
+        _headwayMark = position.z;
+        _secondsWithoutHeadway = 0.f;
+        return false;
+    }
+    // Renewed every other frame, so each call stands for two frames.
+    _secondsWithoutHeadway += 2.f * engine::engineTime().deltaTime();
+    return _secondsWithoutHeadway >= STALL_SECONDS;
 }
 
 }  // namespace game

@@ -296,5 +296,22 @@ TEST_F(UnitStatesTest, AnEnemyNobodyDisturbsSleepsAndAWokenOneMarchesStraightAlo
     EXPECT_NEAR(walker->transform().position().x, walkerX, 0.5f) << "no turn toward the army off to the side";
 }
 
+TEST_F(UnitStatesTest, AnEnemyThatMarchedPastTheArmyToTheFieldsEndTurnsToTheNearestPlayerUnit) {
+    DefaultUnit* walker = AddUnit(TeamIndex::Enemy, {-30.f, 0.f, -5.f}, RangedConfig());
+    auto playerConfig = StandingConfig(true, 1.f, 0.f);
+    playerConfig->AggroRadius = 3.f;  // never notices the walker on its own
+    DefaultUnit* player = AddUnit(TeamIndex::Player, {20.f, 0.f, 60.f}, playerConfig);
+    InitBattle({player});
+    StartBattle({player});
+    walker->TriggerMovement();
+    RunSeconds(8.f);
+    ASSERT_LT(walker->transform().position().z, -24.f) << "marched straight to the end of the field";
+    const float aggro = RangedConfig()->AggroRadius;
+    const int frames = FramesUntil(
+        [&] { return glm::distance(walker->transform().position(), player->transform().position()) < aggro; },
+        static_cast<int>(40.f / FRAME));
+    EXPECT_GT(frames, 0) << "the walker stood at the field's end and the battle could never end";
+}
+
 }  // namespace
 }  // namespace game::testing
