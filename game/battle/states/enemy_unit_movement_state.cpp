@@ -17,8 +17,8 @@ EnemyUnitMovementState::EnemyUnitMovementState(const UnitAnimatorData& animatorD
 
 void EnemyUnitMovementState::Enter() {
     _animatorData.SetBool(UnitAnimatorData::IS_MOVING_HASH, true);
-    _headwayMark = _unitController.transform().position().z;
-    _secondsWithoutHeadway = 0.f;
+    _stallWatch.Reset(_unitController.transform().position());
+    _isSeekingNearest = false;
 }
 
 void EnemyUnitMovementState::Update() {
@@ -33,25 +33,12 @@ void EnemyUnitMovementState::Update() {
 void EnemyUnitMovementState::MoveForward() {
     if (engine::engineTime().frameCount() % 2 != 0) return;
     const glm::vec3 position = _unitController.transform().position();
-    if (IsStalled(position) && _targetFinder) {
-        if (ITargettable* nearest = _targetFinder->GetNearestEnemyTransform(position, TeamIndex::Enemy)) {
-            _unitController.SetDestination(nearest->GetTransform().position());
-            return;
-        }
-    }
-    _unitController.SetDestination(position - glm::vec3(0.f, 0.f, STEP_AHEAD));
-}
-
-bool EnemyUnitMovementState::IsStalled(glm::vec3 position) {
-    constexpr float HEADWAY = 0.1f;
-    if (_headwayMark - position.z >= HEADWAY) {
-        _headwayMark = position.z;
-        _secondsWithoutHeadway = 0.f;
-        return false;
-    }
-    // Renewed every other frame, so each call stands for two frames.
-    _secondsWithoutHeadway += 2.f * engine::engineTime().deltaTime();
-    return _secondsWithoutHeadway >= STALL_SECONDS;
+    // Renewed every other frame, so a check stands for two frames.
+    if (_stallWatch.IsStalled(position, 2.f * engine::engineTime().deltaTime())) _isSeekingNearest = true;
+    ITargettable* nearest =
+        _isSeekingNearest && _targetFinder ? _targetFinder->GetNearestEnemyTransform(position, TeamIndex::Enemy) : nullptr;
+    _unitController.SetDestination(nearest ? nearest->GetTransform().position()
+                                           : position - glm::vec3(0.f, 0.f, STEP_AHEAD));
 }
 
 }  // namespace game

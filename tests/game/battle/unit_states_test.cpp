@@ -313,5 +313,20 @@ TEST_F(UnitStatesTest, AnEnemyThatMarchedPastTheArmyToTheFieldsEndTurnsToTheNear
     EXPECT_GT(frames, 0) << "the walker stood at the field's end and the battle could never end";
 }
 
+TEST_F(UnitStatesTest, APlayerUnitThatReachedItsGoalPastASleeperTurnsToIt) {
+    auto sleeperConfig = RangedConfig();
+    sleeperConfig->AggroRadius = 1.f;  // never wakes by itself
+    DefaultUnit* sleeper = AddUnit(TeamIndex::Enemy, {25.f, 0.f, 30.f}, sleeperConfig);
+    auto playerConfig = RangedConfig();
+    playerConfig->AggroRadius = 3.f;  // passes the sleeper without noticing it
+    DefaultUnit* player = AddUnit(TeamIndex::Player, {0.f, 0.f, 0.f}, playerConfig);
+    InitBattle({player});
+    StartBattle({player});
+    const int frames = FramesUntil(
+        [&] { return glm::distance(sleeper->transform().position(), player->transform().position()) < 3.f; },
+        static_cast<int>(90.f / FRAME));
+    EXPECT_GT(frames, 0) << "the army stood at its goal and the battle could never end";
+}
+
 }  // namespace
 }  // namespace game::testing
