@@ -173,10 +173,13 @@ struct SpriteGatherer {
         drawn.clear();
     }
 
+    // A batch's place in `index`: its picture, blending and order.
+    static std::uint64_t keyOf(const Texture& texture, bool additive, int order) {
+        return (texture.id() << 24) ^ (std::uint64_t(additive) << 23) ^ std::uint64_t(order + (1 << 22));
+    }
+
     SpriteBatch& batchFor(const std::shared_ptr<const Texture>& texture, bool additive, int order) {
-        const std::uint64_t key =
-            (texture->id() << 24) ^ (std::uint64_t(additive) << 23) ^ std::uint64_t(order + (1 << 22));
-        auto [it, fresh] = index.try_emplace(key, batches.size());
+        auto [it, fresh] = index.try_emplace(keyOf(*texture, additive, order), batches.size());
         if (fresh) batches.push_back({order, additive, texture, {}});
         SpriteBatch& batch = batches[it->second];
         if (batch.frame != frame) {
@@ -202,12 +205,8 @@ struct SpriteGatherer {
     void prune() {
         std::erase_if(batches, [this](const SpriteBatch& b) { return b.frame != frame; });
         index.clear();
-        for (std::size_t i = 0; i < batches.size(); ++i) {
-            const SpriteBatch& b = batches[i];
-            const std::uint64_t key =
-                (b.texture->id() << 24) ^ (std::uint64_t(b.additive) << 23) ^ std::uint64_t(b.sortOrder + (1 << 22));
-            index.emplace(key, i);
-        }
+        for (std::size_t i = 0; i < batches.size(); ++i)
+            index.emplace(keyOf(*batches[i].texture, batches[i].additive, batches[i].sortOrder), i);
     }
 
     void pictures() {
