@@ -23,20 +23,33 @@ void Transform::markDirty() {
     for (const auto& child : owner_.children()) child->transform().markDirty();
 }
 
+void Transform::moved() {
+    ++poseVersion_;
+    ++g_poseEpoch;
+    // A dirty transform's descendants are dirty already: only a clean one
+    // walks its children.
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (const auto& child : owner_.children()) child->transform().markDirty();
+}
+
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    worldDirty_ = false;  // force propagation even if this one was dirty
-    markDirty();
+    moved();
 }
 void Transform::setLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
-    worldDirty_ = false;
-    markDirty();
+    moved();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    worldDirty_ = false;
-    markDirty();
+    moved();
+}
+void Transform::setLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    localPosition_ = position;
+    localRotation_ = rotation;
+    localScale_ = scale;
+    moved();
 }
 glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(glm::quat(glm::radians(degrees))); }

@@ -26,6 +26,10 @@ public:
     void setLocalScale(const glm::vec3& s);
     glm::vec3 localEulerAngles() const;  // degrees
     void setLocalEulerAngles(const glm::vec3& degrees);
+    // All three at once, announcing the move once: `rotation` is taken as it
+    // is, so it must be of unit length (a localRotation() read back, or one
+    // normalised by the caller).
+    void setLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -59,6 +63,8 @@ public:
 private:
     friend class Object;
     void markDirty();
+    // After a local setter: the pose moved even when it was dirty already.
+    void moved();
 
     Object& owner_;
     glm::vec3 localPosition_{0.f};

@@ -227,6 +227,24 @@ TEST_F(ObjectTest, MovingAParentBumpsThePoseVersionOfItsChildren) {
     EXPECT_NE(Transform::poseEpoch(), epoch);
 }
 
+// A move of a transform already dirty does not walk its children again:
+// they must still follow, and the move must still show in its pose version.
+TEST_F(ObjectTest, MovesOfADirtyParentReachItsChildrenAndItsVersion) {
+    Object* parent = scene().createObject("parent");
+    Object* child = parent->createChild("child");
+    child->transform().setLocalPosition({0, 0, 1});
+    (void)child->transform().position();
+    parent->transform().setLocalPosition({1, 0, 0});
+    const auto version = parent->transform().poseVersion();
+    parent->transform().setLocalPose({2, 0, 0}, glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)), glm::vec3(3.f));
+    EXPECT_NE(parent->transform().poseVersion(), version) << "a second move before any read";
+    EXPECT_NEAR(glm::length(child->transform().position() - glm::vec3(5, 0, 0)), 0.f, 1e-5f);
+    (void)parent->transform().position();  // cleans the parent only
+    parent->transform().setLocalPosition({0, 1, 0});
+    parent->transform().setLocalScale(glm::vec3(1.f));
+    EXPECT_NEAR(glm::length(child->transform().position() - glm::vec3(1, 1, 0)), 0.f, 1e-5f);
+}
+
 TEST_F(ObjectTest, HandlesStayEmptyWhenTheirSlotIsReusedAndViewByType) {
     Object* first = scene().createObject("first");
     Handle<Object> old = first;
