@@ -19,8 +19,10 @@
 //   step); dynamic bodies write their pose to their objects after each step,
 //   or every frame when interpolated. Moving a dynamic body's object by hand
 //   teleports the body.
-// - Layers: each collider is on its object's layer (read at query time);
-//   queries take a LayerMask, the simulation the layer collision matrix.
+// - Layers: each collider is on its object's layer; queries take a
+//   LayerMask (the layer read at query time), the simulation the layer
+//   collision matrix (the layer read when the collider or its body joins the
+//   world: set an object's layer before enabling its colliders).
 // - Main thread only. Hits returned by queries hold raw pointers that are
 //   valid until the scene next changes; keep a Handle to keep one longer.
 #include "engine/physics/box_collider.h"

@@ -24,18 +24,29 @@ struct PhysicsWorld::Bullet {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
+namespace {
+
+// A collider's broadphase group carries its layer above Bullet's own group
+// bits, so the pair test reads only the two proxies the broadphase hands it:
+// following each proxy to its component and object cost a cache miss or
+// three per candidate pair, thousands a step among a battle's fallen.
+constexpr int kLayerShift = 24;
+constexpr int kBulletGroupBits = (1 << kLayerShift) - 1;
+
+int groupOnLayer(int bulletGroup, int layer) { return bulletGroup | (layer << kLayerShift); }
+int layerOf(const btBroadphaseProxy& proxy) { return (proxy.m_collisionFilterGroup >> kLayerShift) & 31; }
+
+}  // namespace
+
 // Pairs pass Bullet's own group test and the layer collision matrix.
 class PhysicsWorld::LayerFilter final : public btOverlapFilterCallback {
 public:
     explicit LayerFilter(const std::array<LayerMask, 32>& collides) : collides_(collides) {}
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
-            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        if (!(a->m_collisionFilterGroup & kBulletGroupBits & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & kBulletGroupBits & a->m_collisionFilterMask))
             return false;
-        const Component* ca = ownerOf(*static_cast<const btCollisionObject*>(a->m_clientObject));
-        const Component* cb = ownerOf(*static_cast<const btCollisionObject*>(b->m_clientObject));
-        if (!ca || !cb) return true;
-        return (collides_[ca->object().layer()] & layerBit(cb->object().layer())) != 0;
+        return (collides_[layerOf(*a)] & layerBit(layerOf(*b))) != 0;
     }
 
 private:
@@ -152,7 +163,8 @@ Component* PhysicsWorld::ownerOf(const btCollisionObject& object) {
 void PhysicsWorld::addStatic(Collider& collider) {
     collider.staticIndex_ = statics_.size();
     statics_.push_back(&collider);
-    bullet_->world.addCollisionObject(collider.static_.get(), btBroadphaseProxy::StaticFilter,
+    bullet_->world.addCollisionObject(collider.static_.get(),
+                                      groupOnLayer(btBroadphaseProxy::StaticFilter, collider.object().layer()),
                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 }
 
@@ -165,7 +177,14 @@ void PhysicsWorld::removeStatic(Collider& collider) {
 }
 
 void PhysicsWorld::addBody(RigidBody& body) {
-    bullet_->world.addRigidBody(body.body_.get());
+    // Bullet's own groups for a body: a moving one meets everything, a
+    // kinematic one everything but statics.
+    btRigidBody& bt = *body.body_;
+    const bool moving = !bt.isStaticOrKinematicObject();
+    const int group = moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
+    const int mask =
+        moving ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    bullet_->world.addRigidBody(&bt, groupOnLayer(group, body.object().layer()), mask);
     if (!body.useGravity_) body.body_->setGravity(btVector3(0, 0, 0));
     int depth = 0;
     for (const Object* o = body.object().parent(); o; o = o->parent()) ++depth;
@@ -246,12 +265,13 @@ void PhysicsWorld::physicsStep(float step) {
         bodiesOrdered_ = true;
         deepestAdded_ = bodies_.empty() ? 0 : bodies_.back()->depth_;
     }
+    RigidBody::ParentFrame parentFrame;
     for (RigidBody* b : bodies_) {
         if (b->isKinematic_ || !b->body_->isActive()) continue;
         const btTransform& pose = b->body_->getWorldTransform();
         b->currentPosition_ = toGlm(pose.getOrigin());
         b->currentRotation_ = toGlm(pose.getRotation());
-        if (b->interpolation_ == Interpolation::None) b->writePose(1.f);
+        if (b->interpolation_ == Interpolation::None) b->writePose(1.f, parentFrame);
     }
     // Everything moved since the sync was written by this loop and recorded.
     syncedEpoch_ = Transform::poseEpoch();
@@ -262,9 +282,10 @@ void PhysicsWorld::frameUpdate() {
     const Time& time = Engine::current().time();
     const float alpha = std::clamp(
         static_cast<float>((time.time() - static_cast<double>(time.fixedTime())) / time.fixedDeltaTime()), 0.f, 1.f);
+    RigidBody::ParentFrame parentFrame;
     for (RigidBody* b : bodies_) {
         if (b->isKinematic_ || b->interpolation_ == Interpolation::None || !b->body_->isActive()) continue;
-        b->writePose(alpha);
+        b->writePose(alpha, parentFrame);
     }
 }
 

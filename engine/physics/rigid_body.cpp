@@ -238,14 +238,22 @@ void RigidBody::savePreviousPose() {
     previousRotation_ = currentRotation_;
 }
 
-void RigidBody::writePose(float alpha) {
+void RigidBody::writePose(float alpha, ParentFrame& parentFrame) {
     Transform& t = transform();
-    if (alpha >= 1.f) {
-        t.setPosition(currentPosition_);
-        t.setRotation(currentRotation_);
+    const bool whole = alpha >= 1.f;
+    const glm::vec3 position = whole ? currentPosition_ : glm::mix(previousPosition_, currentPosition_, alpha);
+    const glm::quat rotation = whole ? currentRotation_ : glm::slerp(previousRotation_, currentRotation_, alpha);
+    if (const Object* parent = object().parent()) {
+        // What Transform::setPosition and setRotation work out, with the
+        // parent's inverse kept while it has not moved.
+        const Transform& frame = parent->transform();
+        if (parentFrame.parent != parent || parentFrame.poseVersion != frame.poseVersion())
+            parentFrame = {parent, frame.poseVersion(), frame.worldToLocal(), glm::inverse(frame.rotation())};
+        t.setLocalPosition(glm::vec3(parentFrame.worldToLocal * glm::vec4(position, 1.f)));
+        t.setLocalRotation(parentFrame.inverseRotation * rotation);
     } else {
-        t.setPosition(glm::mix(previousPosition_, currentPosition_, alpha));
-        t.setRotation(glm::slerp(previousRotation_, currentRotation_, alpha));
+        t.setPosition(position);
+        t.setRotation(rotation);
     }
     seenVersion_ = t.poseVersion();
 }

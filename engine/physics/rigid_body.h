@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/object.h"
@@ -79,7 +80,16 @@ private:
     // Teleports or follows the object after it was moved by hand.
     void syncFromObject();
     void savePreviousPose();
-    void writePose(float alpha);
+    // The frame of the parent of the body last written: a ragdoll's parts
+    // share their parent, so a pass writing them one after another inverts
+    // the parent's pose once for all of them.
+    struct ParentFrame {
+        const Object* parent = nullptr;
+        std::uint32_t poseVersion = 0;
+        glm::mat4 worldToLocal{1.f};
+        glm::quat inverseRotation{1.f, 0.f, 0.f, 0.f};
+    };
+    void writePose(float alpha, ParentFrame& parentFrame);
 
     float mass_ = 1.f;
     bool isKinematic_ = false;

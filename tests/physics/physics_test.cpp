@@ -1,5 +1,7 @@
 // Physics world: rays through screen points against layer masks, colliders
 // following their objects, bodies falling, pushed, removed and re-added.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -302,6 +304,50 @@ TEST_F(PhysicsTest, RagdollPartsWriteTheirPosesThroughTheHierarchy) {
     EXPECT_GT(glm::length(head->transform().position() - chest->transform().position()), 0.4f);
 }
 
+// Two ragdolls, turned and scaled differently, whose parts join the world
+// in turns: each part is written through its own parent's frame, while it
+// falls and once it lies on the ground.
+TEST_F(PhysicsTest, PartsUnderDifferentParentsAreWrittenThroughTheirOwnFrames) {
+    makeGround();
+    Scene& scene = engine.scenes().activeScene();
+    struct Ragdoll {
+        glm::vec3 at;
+        float turnDegrees;
+        float scale;
+        Object* root = nullptr;
+    };
+    Ragdoll ragdolls[] = {{{-3, 2, 0}, 90.f, 1.f}, {{4, 3, 1}, -45.f, 2.f}};
+    for (Ragdoll& r : ragdolls) {
+        r.root = scene.createObject("Soldier");
+        r.root->transform().setPosition(r.at);
+        r.root->transform().setEulerAngles({0, r.turnDegrees, 0});
+        r.root->transform().setLocalScale(glm::vec3(r.scale));
+    }
+    std::vector<Object*> parts;
+    std::vector<glm::vec3> starts;
+    for (int i = 0; i < 4; ++i) {
+        Object* part = ragdolls[i % 2].root->createChild("Part");
+        part->transform().setLocalPosition({i < 2 ? -0.4f : 0.4f, 0, 0});
+        part->addComponent<SphereCollider>()->setRadius(0.15f);
+        part->addComponent<RigidBody>()->setInterpolation(i == 3 ? Interpolation::None : Interpolation::Interpolate);
+        parts.push_back(part);
+        starts.push_back(part->transform().position());
+    }
+    runSeconds(0.3f);  // falling straight down, 0.4 to 0.5 m
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const glm::vec3 p = parts[i]->transform().position();
+        EXPECT_NEAR(p.x, starts[i].x, 1e-3f);
+        EXPECT_NEAR(p.z, starts[i].z, 1e-3f);
+        EXPECT_NEAR(starts[i].y - p.y, 0.45f, 0.1f);
+    }
+    runSeconds(3.f);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(parts[i]->transform().position().y, 0.15f * ragdolls[i % 2].scale, 0.05f);
+    }
+}
+
 TEST_F(PhysicsTest, LayerMatrixLetsBodiesPassThrough) {
     makeGround();
     world->setLayersCollide(kUnitLayer, kGroundLayer, false);
@@ -314,6 +360,38 @@ TEST_F(PhysicsTest, LayerMatrixLetsBodiesPassThrough) {
     ball->setVelocity({0, 0, 0});
     runSeconds(2.f);
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+}
+
+// Balls on the lowest and highest layers dropped onto static boxes: each
+// pair of layers collides as the matrix says, for bodies and statics alike.
+TEST_F(PhysicsTest, LayerMatrixHoldsForEveryLayer) {
+    makeGround();
+    makeBox("Ledge", {3, 0.5f, 0}, {2, 1, 2}, 30);
+    makeBox("Ledge", {6, 0.5f, 0}, {2, 1, 2}, 30);
+    world->setLayersCollide(31, kGroundLayer, false);
+    world->setLayersCollide(31, 30, false);
+    struct Case {
+        int layer;
+        float x;
+        float restingY;  // NAN: falls through everything
+    };
+    const Case cases[] = {{0, -3, 0.5f}, {31, 0, NAN}, {31, 3, NAN}, {29, 6, 1.5f}};
+    std::vector<Object*> balls;
+    for (const Case& c : cases) {
+        Object* o = engine.scenes().activeScene().createObject("Ball");
+        o->setLayer(c.layer);
+        o->transform().setPosition({c.x, 3, 0});
+        o->addComponent<SphereCollider>();
+        o->addComponent<RigidBody>();
+        balls.push_back(o);
+    }
+    runSeconds(2.f);
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        SCOPED_TRACE(i);
+        const float y = balls[i]->transform().position().y;
+        if (std::isnan(cases[i].restingY)) EXPECT_LT(y, -1.f);
+        else EXPECT_NEAR(y, cases[i].restingY, 0.05f);
+    }
 }
 
 TEST_F(PhysicsTest, TriggersAreHitByRaysButNotByBodies) {
