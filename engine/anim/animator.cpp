@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -80,15 +81,16 @@ void Animator::bind() {
             std::fprintf(stderr, "warning: %s: animator on \"%s\" has no child \"%s\"; its curves are skipped\n",
                          file.c_str(), object().path().c_str(), target.path.c_str());
         }
-        bound_.push_back({found, {}, false});
+        bound_.push_back(found);
     }
     const std::size_t channels = graph_->channels.size();
     rest_.resize(channels, 0.f);
     for (std::size_t c = 0; c < channels; ++c) {
         const ControllerGraph::Channel& channel = graph_->channels[c];
-        if (Object* o = bound_[static_cast<std::size_t>(channel.target)].object.get())
+        if (Object* o = bound_[static_cast<std::size_t>(channel.target)].get())
             rest_[c] = readProperty(o->transform(), channel.property);
     }
+    turns_.assign(bound_.size(), {});
     pose_ = rest_;
     driven_.assign(channels, 0);
     fromValue_.assign(channels, 0.f);
@@ -249,6 +251,23 @@ void Animator::advance(float delta, bool pose) {
     raisePendingEvents();
 }
 
+void Animator::prefetchSelf() const {
+    constexpr std::size_t kCacheLine = 64;
+    const char* self = reinterpret_cast<const char*>(this);
+    for (std::size_t at = 0; at < sizeof(Animator); at += kCacheLine) __builtin_prefetch(self + at);
+}
+
+void Animator::prefetchState(bool pose) const {
+    __builtin_prefetch(layers_.data());
+    __builtin_prefetch(values_.data());
+    if (!pose) return;
+    for (const void* channels : {static_cast<const void*>(rest_.data()), static_cast<const void*>(pose_.data()),
+                                 static_cast<const void*>(driven_.data()), static_cast<const void*>(fromValue_.data()),
+                                 static_cast<const void*>(fromMark_.data()), static_cast<const void*>(touched_.data())})
+        __builtin_prefetch(channels);
+    __builtin_prefetch(bound_.data());
+}
+
 void Animator::stepState(std::size_t layerIndex, int stateIndex, float& time, bool& entered, float delta) {
     const ControllerGraph::State& state = graph_->layers[layerIndex].states[static_cast<std::size_t>(stateIndex)];
     const float t0 = time;
@@ -383,48 +402,81 @@ void Animator::evaluatePose() {
 
 void Animator::applyPose() {
     for (std::size_t ti = 0; ti < bound_.size(); ++ti) {
-        Bound& b = bound_[ti];
-        Object* o = b.object.get();
-        if (!o) continue;
         const auto& ch = graph_->targets[ti].channels;
-        Transform& t = o->transform();
         auto driven = [&](int property) {
             const int c = ch[static_cast<std::size_t>(property)];
             return c >= 0 && driven_[static_cast<std::size_t>(c)] != 0;
         };
-        // The current value only of a property some channel drives: reading
-        // back an orientation as angles is dear.
         auto drivenAny = [&](int firstProperty) {
             return driven(firstProperty) || driven(firstProperty + 1) || driven(firstProperty + 2);
         };
+        const bool moves = drivenAny(0), turns = drivenAny(3), scales = drivenAny(6);
+        const bool switches = driven(static_cast<int>(AnimatedProperty::Active));
+        if (!moves && !turns && !scales && !switches) continue;
+        Object* o = bound_[ti].get();
+        if (!o) continue;
+        Transform& t = o->transform();
         auto replace = [&](glm::vec3 v, int firstProperty) {
             for (int k = 0; k < 3; ++k)
                 if (driven(firstProperty + k))
                     v[k] = pose_[static_cast<std::size_t>(ch[static_cast<std::size_t>(firstProperty + k)])];
             return v;
         };
-        if (drivenAny(0)) {
-            const glm::vec3 p = replace(t.localPosition(), 0);
-            if (p != t.localPosition()) t.setLocalPosition(p);
+        // Each part's pose is written once, whatever number of its channels
+        // changed: one move announced to its children and its mirrors.
+        glm::vec3 position = t.localPosition();
+        glm::quat rotation = t.localRotation();
+        glm::vec3 scale = t.localScale();
+        bool moved = false, turned = false, scaled = false;
+        if (moves) {
+            const glm::vec3 p = replace(position, 0);
+            moved = p != position;
+            position = p;
         }
-        if (drivenAny(3)) {
-            const glm::vec3 e = replace(b.hasLastEuler ? b.lastEuler : t.localEulerAngles(), 3);
-            if (!b.hasLastEuler || e != b.lastEuler) {
-                t.setLocalEulerAngles(e);
-                b.lastEuler = e;
-                b.hasLastEuler = true;
+        if (turns) {
+            // The current value only of a property some channel drives:
+            // reading back an orientation as angles is dear.
+            Turn& turn = turns_[ti];
+            const glm::vec3 e = replace(turn.written ? turn.lastEuler : t.localEulerAngles(), 3);
+            if (!turn.written || e != turn.lastEuler) {
+                rotation = rotationFromEuler(turn, e);
+                turned = true;
             }
         }
-        if (drivenAny(6)) {
-            const glm::vec3 s = replace(t.localScale(), 6);
-            if (s != t.localScale()) t.setLocalScale(s);
+        if (scales) {
+            const glm::vec3 s = replace(scale, 6);
+            scaled = s != scale;
+            scale = s;
         }
-        if (const int c = ch[static_cast<std::size_t>(AnimatedProperty::Active)];
-            c >= 0 && driven_[static_cast<std::size_t>(c)] != 0) {
-            const bool on = pose_[static_cast<std::size_t>(c)] > 0.5f;
+        if (turned || scaled) t.setLocalPose(position, rotation, scale);
+        else if (moved) t.setLocalPosition(position);
+        if (switches) {
+            const bool on =
+                pose_[static_cast<std::size_t>(ch[static_cast<std::size_t>(AnimatedProperty::Active)])] > 0.5f;
             if (o->activeSelf() != on) o->setActive(on);
         }
     }
+}
+
+// The orientation setLocalEulerAngles(degrees) would store, bit for bit,
+// with the trigonometry of the axes that kept their angle (to the bit, so
+// that -0 and +0 are told apart) taken from the last write.
+glm::quat Animator::rotationFromEuler(Turn& turn, const glm::vec3& degrees) {
+    for (int k = 0; k < 3; ++k) {
+        if (turn.written && std::bit_cast<std::uint32_t>(degrees[k]) == std::bit_cast<std::uint32_t>(turn.lastEuler[k]))
+            continue;
+        const float half = glm::radians(degrees[k]) * 0.5f;
+        turn.halfCos[k] = std::cos(half);
+        turn.halfSin[k] = std::sin(half);
+    }
+    turn.lastEuler = degrees;
+    turn.written = true;
+    const glm::vec3& c = turn.halfCos;
+    const glm::vec3& s = turn.halfSin;
+    // glm's Euler-angle (pitch, yaw, roll) constructor, term for term.
+    const glm::quat q(c.x * c.y * c.z + s.x * s.y * s.z, s.x * c.y * c.z - c.x * s.y * s.z,
+                      c.x * s.y * c.z + s.x * c.y * s.z, c.x * c.y * s.z - s.x * s.y * c.z);
+    return glm::normalize(q);
 }
 
 void Animator::raisePendingEvents() {

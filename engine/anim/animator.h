@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/anim/animator_controller.h"
@@ -102,10 +103,12 @@ private:
         int quietState = -1;
         std::uint32_t quietVersion = 0;
     };
-    struct Bound {
-        Handle<Object> object;
+    // Per graph target: the angles last written, and the cosines and sines
+    // of their halves, so that a write recomputes only the axes that moved.
+    struct Turn {
         glm::vec3 lastEuler{0.f};
-        bool hasLastEuler = false;
+        glm::vec3 halfCos{1.f}, halfSin{0.f};
+        bool written = false;
     };
 
     Value* value(ParamId id, AnimatorParameterType kind, bool writing);
@@ -116,8 +119,14 @@ private:
     void checkTransitions(std::size_t layerIndex);
     void startTransition(LayerState& layer, int to, float blendTime);
     void stepState(std::size_t layerIndex, int state, float& time, bool& entered, float delta);
+    // Asks for the memory an advance reads, a few animators ahead of it in
+    // the AnimatorSystem's pass: the animator itself, then (once it is in
+    // the cache) its playback state and, when it will pose, its channels.
+    void prefetchSelf() const;
+    void prefetchState(bool pose) const;
     void evaluatePose();
     void applyPose();
+    static glm::quat rotationFromEuler(Turn& turn, const glm::vec3& degrees);
     void raisePendingEvents();
 
     std::shared_ptr<AnimatorController> controller_;
@@ -129,9 +138,12 @@ private:
     // Moves whenever a parameter may have changed.
     std::uint32_t valuesVersion_ = 0;
     std::vector<LayerState> layers_;
-    std::vector<Bound> bound_;  // per graph target
-    std::vector<float> rest_;   // per channel
-    std::vector<float> pose_;   // per channel, this frame
+    // Per graph target; the parts are apart from their turns, which only some
+    // writes read.
+    std::vector<Handle<Object>> bound_;
+    std::vector<Turn> turns_;
+    std::vector<float> rest_;  // per channel
+    std::vector<float> pose_;  // per channel, this frame
     // Per channel: bit 0 set when a state animates it this frame, bit 1 when
     // one did in the frame before. Only such channels are written, so a
     // property no state animates (a camera rig's position between its

@@ -39,9 +39,18 @@ void AnimatorSystem::frameUpdate() {
     ++frame_;
     // Animators enabled during this pass start next frame.
     const std::size_t count = animators_.size();
-    for (std::size_t i = 0; i < count; ++i)
+    auto posed = [&](std::size_t i) { return !crowd || (frame_ + i) % 2 == 0; };
+    // Each animator's memory is scattered over the heap: it is asked for
+    // ahead, the animator kSelfAhead places on and its state kStateAhead on.
+    constexpr std::size_t kSelfAhead = 8, kStateAhead = 4;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kSelfAhead < count)
+            if (const Animator* ahead = animators_[i + kSelfAhead]) ahead->prefetchSelf();
+        if (i + kStateAhead < count)
+            if (const Animator* ahead = animators_[i + kStateAhead]) ahead->prefetchState(posed(i + kStateAhead));
         if (Animator* a = animators_[i])
-            a->advance(a->realTime() ? time.unscaledDeltaTime() : time.deltaTime(), !crowd || (frame_ + i) % 2 == 0);
+            a->advance(a->realTime() ? time.unscaledDeltaTime() : time.deltaTime(), posed(i));
+    }
     compact();
 }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -263,6 +266,53 @@ TEST_F(AnimatorTest, AnimatesRotationScaleAndActivationOfNestedChildren) {
     EXPECT_TRUE(body(a).activeSelf());
     run(0.6f);
     EXPECT_FALSE(body(a).activeSelf());
+}
+
+// An animated part's orientation is what setLocalEulerAngles would store, to
+// the bit, as some of its axes move and others keep their angle or their
+// rest value; its position and scale in the same write keep theirs.
+TEST_F(AnimatorTest, TurnsAreTheOrientationsOfTheirAnglesToTheBit) {
+    struct Pose {
+        float x, z;
+    };
+    const std::vector<Pose> poses = {{-30.f, 10.f}, {45.f, 10.f}, {45.f, -0.5f}, {-170.f, 95.f}, {-170.f, 95.f}};
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters = {{"Pose", AnimatorParameterType::Int, 0}};
+    AnimatorLayer layer{"Base", 1, "", {}, {}};
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        const std::string name = "Pose" + std::to_string(i);
+        auto clip = std::make_shared<AnimationClip>();
+        clip->loop = true;
+        clip->curves = {{"Body/Arm", AnimatedProperty::RotationX, AnimationCurve::constant(poses[i].x)},
+                        {"Body/Arm", AnimatedProperty::RotationZ, AnimationCurve::constant(poses[i].z)},
+                        {"Body/Arm", AnimatedProperty::PositionY, AnimationCurve::constant(static_cast<float>(i))}};
+        layer.states.push_back({name, clip, 1});
+        AnimatorTransition to = transition("", name, {{"Pose", ConditionMode::Equals, static_cast<float>(i)}});
+        to.anyState = true;
+        layer.transitions.push_back(to);
+    }
+    controller->layers = {layer};
+    Object* root = engine.scenes().activeScene().createObject("Unit");
+    Transform& arm = root->createChild("Body")->createChild("Arm")->transform();
+    arm.setLocalEulerAngles({0.f, 20.f, 0.f});
+    arm.setLocalScale({1.f, 2.f, 3.f});
+    const float restY = arm.localEulerAngles().y;
+    auto* animator = root->addComponent<Animator>();
+    animator->setController(controller);
+    Transform& reference = engine.scenes().activeScene().createObject("Reference")->transform();
+    const auto bits = [](const glm::quat& q) {
+        return std::array{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+                          std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+    };
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        SCOPED_TRACE(i);
+        animator->setInteger(Animator::paramId("Pose"), static_cast<int>(i));
+        run(0.1f);
+        reference.setLocalEulerAngles({poses[i].x, restY, poses[i].z});
+        EXPECT_EQ(bits(arm.localRotation()), bits(reference.localRotation()));
+        EXPECT_EQ(arm.localPosition(), glm::vec3(0.f, static_cast<float>(i), 0.f));
+        EXPECT_EQ(arm.localScale(), glm::vec3(1.f, 2.f, 3.f));
+    }
 }
 
 TEST_F(AnimatorTest, ContentFaultsDropOnlyTheFaultyPiece) {
