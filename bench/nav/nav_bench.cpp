@@ -35,30 +35,46 @@ void BM_NavMeshBuild60x120With30Obstacles(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuild60x120With30Obstacles)->Unit(benchmark::kMillisecond);
 
+// Where the two armies stand at the start and on what ground.
+struct Armies {
+    void (*makeGround)(Scene&);
+    int columns;
+    float spacing;     // between neighbours in a row
+    float rowSpacing;  // between rows
+    float halfGap;     // from the middle of the field to each front
+};
+
+// An open 80 x 360 field, as wide as the battle's and long enough for two
+// armies of 2,000 in 30 columns.
+void makeOpenField(Scene& scene) {
+    Object* ground = scene.createObject("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<NavSurface>()->size = {80, 1, 360};
+}
+
 // Half the agents are the player's army marching up the field with one
 // destination each; the other half are enemies that renew their destination
-// (a player soldier's position) every other frame. The armies start 20 units
-// apart and run into each other; the figure is the mean over the first 600
-// frames (10 s), with the worst frame as a counter.
-void BM_CrowdUpdate(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
+// (a player soldier's position) every other frame. The armies run into each
+// other; the figure is the mean over the first 600 frames (10 s), with the
+// worst frame as a counter.
+void runCrowd(benchmark::State& state, const Armies& armies, int count, bool adaptive) {
     Engine engine;
     NavigationDef def;
-    def.adaptiveAvoidance = state.range(1) != 0;
+    def.adaptiveAvoidance = adaptive;
     Navigation* nav = engine.addModule(std::make_unique<Navigation>(def));
     Scene& scene = engine.scenes().activeScene();
-    makeLevel(scene);
+    armies.makeGround(scene);
     nav->buildNavMesh();
     std::vector<NavAgent*> players, enemies;
     const int perSide = count / 2;
-    const int columns = 25;
+    const float left = -0.5f * static_cast<float>(armies.columns - 1) * armies.spacing;
     for (int i = 0; i < count; ++i) {
         const bool player = i < perSide;
         const int k = player ? i : i - perSide;
-        const float x = -18.f + (k % columns) * 1.5f;
-        const float row = static_cast<float>(k / columns) * 1.2f;
+        const float x = left + static_cast<float>(k % armies.columns) * armies.spacing;
+        const float row = static_cast<float>(k / armies.columns) * armies.rowSpacing;
         Object* o = scene.createObject(player ? "Player" : "Enemy");
-        o->transform().setPosition({x, 0, player ? -10.f - row : 10.f + row});
+        o->transform().setPosition({x, 0, player ? -armies.halfGap - row : armies.halfGap + row});
         auto* agent = o->addComponent<NavAgent>();
         agent->setSpeed(player ? 3.5f : 3.f);
         agent->setStoppingDistance(0.5f);
@@ -85,12 +101,30 @@ void BM_CrowdUpdate(benchmark::State& state) {
     }
     state.counters["worst_ms"] = worst;
 }
+
+// The level with obstacles, armies 20 units apart in 25 columns.
+void BM_CrowdUpdate(benchmark::State& state) {
+    runCrowd(state, {makeLevel, 25, 1.5f, 1.2f, 10.f}, static_cast<int>(state.range(0)), state.range(1) != 0);
+}
 // Second argument: 1 adaptive avoidance (the default), 0 full quality for all.
 BENCHMARK(BM_CrowdUpdate)
     ->ArgNames({"agents", "adaptive"})
     ->Args({200, 1})
     ->Args({2000, 1})
     ->Args({2000, 0})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+// The battle's crowd alone: armies in 30 columns 1.6 apart, fronts 24 units
+// apart, on open ground, 1,000 and 2,000 a side, so the crowd's growth from
+// one size to the other can be told from the animators' and the battle's.
+void BM_CrowdUpdateOpenField(benchmark::State& state) {
+    runCrowd(state, {makeOpenField, 30, 1.6f, 1.6f, 12.f}, static_cast<int>(state.range(0)), true);
+}
+BENCHMARK(BM_CrowdUpdateOpenField)
+    ->ArgNames({"agents"})
+    ->Arg(2000)
+    ->Arg(4000)
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 
