@@ -169,7 +169,8 @@ protected:
     virtual void start() {}
     // The empty base versions record that they ran: the engine's walks of
     // these passes then skip the component without touching it (most
-    // components, meshes and bodies among them, do nothing per frame).
+    // components, meshes and bodies among them, do nothing per frame). So an
+    // override never calls these: its component would leave the pass for good.
     virtual void update() { skippedPasses_ |= kSkipsUpdate; }
     virtual void fixedUpdate() { skippedPasses_ |= kSkipsFixedUpdate; }
     virtual void lateUpdate() { skippedPasses_ |= kSkipsLateUpdate; }
