@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cassert>
@@ -17,9 +18,11 @@ namespace {
 constexpr int kRoundSegments = 8;
 constexpr int kShadowSegments = 6;
 // Along the profile of spheres and capsules, near and beyond the distance
-// where a shape covers a few dozen pixels.
+// where a shape covers a few dozen pixels, and in shadow stand-ins (a ball
+// casts a double pyramid's shadow: a dozen texels across, nobody can tell).
 constexpr int kRoundRings = 6;
 constexpr int kDistantRings = 4;
+constexpr int kShadowRings = 2;
 
 // Collects vertices and triangles; fixes each triangle's winding against an
 // outward direction so generators can list corners in any order.
@@ -206,6 +209,29 @@ void buildWedge(Builder& b) {
     b.flatTriangle(br, tr, fr, {1.f, 0.f, 0.f});
 }
 
+// Makes the faces that meet at a point share one vertex there. The shadow
+// map reads positions alone, and a software GL's cost follows the vertices
+// it transforms: a box's shadow needs its 8 corners, not 24 face vertices.
+// A shared corner's normal is the mean of those that met there.
+void shareCorners(Mesh& mesh) {
+    std::vector<glm::vec3> positions, normals;
+    std::vector<std::uint32_t> shared(mesh.positions.size());
+    for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
+        const auto found = std::find(positions.begin(), positions.end(), mesh.positions[v]);
+        shared[v] = static_cast<std::uint32_t>(found - positions.begin());
+        if (found == positions.end()) {
+            positions.push_back(mesh.positions[v]);
+            normals.push_back(mesh.normals[v]);
+        } else {
+            normals[shared[v]] += mesh.normals[v];
+        }
+    }
+    for (glm::vec3& n : normals) n = glm::normalize(n);
+    for (std::uint32_t& i : mesh.indices) i = shared[i];
+    mesh.positions = std::move(positions);
+    mesh.normals = std::move(normals);
+}
+
 }  // namespace
 
 Mesh::Mesh() {
@@ -218,7 +244,7 @@ std::shared_ptr<Mesh> Mesh::build(MeshShape shape) { return build(shape, Detail:
 std::shared_ptr<Mesh> Mesh::build(MeshShape shape, Detail detail) {
     auto mesh = std::make_shared<Mesh>();
     Builder b(*mesh, detail == Detail::Shadow ? kShadowSegments : kRoundSegments);
-    const int rings = detail == Detail::Full ? kRoundRings : kDistantRings;
+    const int rings = detail == Detail::Full ? kRoundRings : detail == Detail::Distant ? kDistantRings : kShadowRings;
     switch (shape) {
         case MeshShape::Box: buildBox(b); break;
         case MeshShape::RoundedBox: detail == Detail::Shadow ? buildBox(b) : buildRoundedBox(b); break;
@@ -244,6 +270,7 @@ std::shared_ptr<Mesh> Mesh::build(MeshShape shape, Detail detail) {
             break;
         case MeshShape::Wedge: buildWedge(b); break;
     }
+    if (detail == Detail::Shadow) shareCorners(*mesh);
     return mesh;
 }
 

@@ -55,7 +55,8 @@ public:
     static std::shared_ptr<const Mesh> distantPrimitive(MeshShape shape);
     // A coarser stand-in of a primitive for the shadow map, which cannot show
     // the rounding: a rounded box casts a box's shadow, round shapes have
-    // fewer sides. Same size and pose, so the shadow still fits the object.
+    // fewer sides and rings, and faces share the vertices where they meet.
+    // Same size and pose, so the shadow still fits the object.
     static std::shared_ptr<const Mesh> shadowPrimitive(MeshShape shape);
 
 private:

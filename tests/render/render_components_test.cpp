@@ -78,6 +78,15 @@ TEST(Mesh, DistantAndShadowVersionsFitThePrimitiveWithFewerTriangles) {
             }
         }
     }
+    // A shadow stand-in's faces share their corners: no two of its vertices
+    // lie at the same point, so a box's shadow is cast from its 8 corners.
+    for (const auto& [shape, name] : enumNames(MeshShape{})) {
+        const auto& positions = Mesh::shadowPrimitive(shape)->positions;
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            for (std::size_t j = i + 1; j < positions.size(); ++j)
+                ASSERT_NE(positions[i], positions[j]) << name << ": vertices " << i << " and " << j;
+    }
+    EXPECT_EQ(Mesh::shadowPrimitive(MeshShape::Box)->positions.size(), 8u);
     EXPECT_LT(Mesh::distantPrimitive(MeshShape::Capsule)->triangleCount(),
               Mesh::primitive(MeshShape::Capsule)->triangleCount());
     EXPECT_LT(Mesh::distantPrimitive(MeshShape::Sphere)->triangleCount(),
