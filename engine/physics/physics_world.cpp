@@ -9,6 +9,7 @@
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/counting_pair_cache.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ using physics_detail::toGlm;
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    physics_detail::CountingPairCachePtr pairCache = physics_detail::makeCountingPairCache();
+    btDbvtBroadphase broadphase{pairCache.get()};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
@@ -163,6 +165,7 @@ Component* PhysicsWorld::ownerOf(const btCollisionObject& object) {
 void PhysicsWorld::addStatic(Collider& collider) {
     collider.staticIndex_ = statics_.size();
     statics_.push_back(&collider);
+    physics_detail::CountingPairCache::startCounting(*collider.static_);
     bullet_->world.addCollisionObject(collider.static_.get(),
                                       groupOnLayer(btBroadphaseProxy::StaticFilter, collider.object().layer()),
                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -184,6 +187,7 @@ void PhysicsWorld::addBody(RigidBody& body) {
     const int group = moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
     const int mask =
         moving ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    physics_detail::CountingPairCache::startCounting(bt);
     bullet_->world.addRigidBody(&bt, groupOnLayer(group, body.object().layer()), mask);
     if (!body.useGravity_) body.body_->setGravity(btVector3(0, 0, 0));
     int depth = 0;
