@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/core/routine.h"
@@ -11,7 +13,20 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+
+// Skip bytes are read eight at a time: most live components (renderers,
+// colliders, the parts of a soldier) do nothing in most passes, and a
+// battle has tens of thousands of them.
+constexpr std::size_t kSkipWord = sizeof(std::uint64_t);
+
+// True when all eight skip bytes from `skips` have `pass` set.
+bool allSkip(const std::uint8_t* skips, std::uint8_t pass) {
+    std::uint64_t word;
+    std::memcpy(&word, skips, kSkipWord);
+    const std::uint64_t everyByte = 0x0101010101010101ull * pass;
+    return (word & everyByte) == everyByte;
 }
+}  // namespace
 
 Engine::Engine() : routines_(std::make_unique<RoutineScheduler>()), tweens_(std::make_unique<TweenManager>()) {
     assert(!g_current && "only one Engine may exist at a time");
@@ -51,6 +66,7 @@ void Engine::goLive(Component* c) {
 void Engine::leaveLive(Component* c) {
     c->live_ = false;
     live_[c->liveIndex_] = nullptr;
+    if (passDepth_ > 0) firstHole_ = std::min(firstHole_, c->liveIndex_);
     if (passDepth_ == 0) {
         // Outside a pass the hole can be filled at once.
         Component* last = live_.back();
@@ -63,6 +79,7 @@ void Engine::leaveLive(Component* c) {
             last->liveIndex_ = c->liveIndex_;
         } else if (c->liveIndex_ < live_.size()) {
             live_[c->liveIndex_] = nullptr;
+            firstHole_ = std::min(firstHole_, c->liveIndex_);
         }
     }
     routines_->stopOwnedBy(c);
@@ -73,6 +90,10 @@ void Engine::forEachLive(std::uint8_t pass, F&& call) {
     ++passDepth_;
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Through the vector every time: a component joining during a call
+        // may have moved its storage.
+        while (i + kSkipWord <= count && allSkip(liveSkips_.data() + i, pass)) i += kSkipWord;
+        if (i == count) break;
         if (liveSkips_[i] & pass) continue;
         if (Component* c = live_[i]) {
             call(c);
@@ -80,11 +101,11 @@ void Engine::forEachLive(std::uint8_t pass, F&& call) {
             liveSkips_[i] |= c->skippedPasses_ & pass;
         }
     }
-    if (--passDepth_ == 0) {
+    if (--passDepth_ == 0 && firstHole_ < live_.size()) {
         // Closed up in order, the skips moving with their components; only
-        // the components that moved are touched.
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < live_.size(); ++i) {
+        // the components from the first hole on are looked at.
+        std::size_t kept = firstHole_;
+        for (std::size_t i = firstHole_; i < live_.size(); ++i) {
             if (!live_[i]) continue;
             if (kept != i) {
                 live_[kept] = live_[i];
@@ -96,6 +117,7 @@ void Engine::forEachLive(std::uint8_t pass, F&& call) {
         live_.resize(kept);
         liveSkips_.resize(kept);
     }
+    if (passDepth_ == 0) firstHole_ = kNoHole;
 }
 
 void Engine::runStarts() {

@@ -114,6 +114,9 @@ private:
     // Beside live_, slot for slot: the passes each component does nothing in,
     // read without touching the component.
     std::vector<std::uint8_t> liveSkips_;
+    // The lowest slot of live_ emptied since the list was last closed up.
+    static constexpr std::size_t kNoHole = static_cast<std::size_t>(-1);
+    std::size_t firstHole_ = kNoHole;
     std::vector<Handle<Component>> pendingStart_;  // may name components that left or died since
     std::vector<Handle<Object>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;

@@ -314,5 +314,43 @@ TEST_F(ObjectTest, PassesKeepRunningWhatActsInThemAsOthersLeave) {
     EXPECT_EQ(log, (std::vector<std::string>{"b:update", "b:late"}));
 }
 
+// Runs of idle components, shorter and longer than the stretch the passes
+// step over at once, around the ones acting: every actor runs once per pass
+// in list order, one switched off mid-pass behind a run is skipped, and the
+// idle ones found idle stay out.
+TEST_F(ObjectTest, PassesStepOverRunsOfIdleComponents) {
+    for (int idle : {0, 1, 7, 8, 9, 16, 17, 40}) {
+        SCOPED_TRACE(idle);
+        Scene& field = scene();
+        auto addIdle = [&] {
+            for (int i = 0; i < idle; ++i) field.createObject("idle")->addComponent<Linker>();
+        };
+        auto addProbe = [&](const char* label) {
+            Probe* p = field.createObject(label)->addComponent<Probe>();
+            p->label = label;
+            return p;
+        };
+        addIdle();
+        addProbe("a");
+        Switcher* switcher = field.createObject("switcher")->addComponent<Switcher>();
+        addIdle();
+        Probe* b = addProbe("b");
+        addIdle();
+        addProbe("c");
+        addIdle();
+        engine.runFrame(0.016f);  // the idle ones are found idle
+        log.clear();
+        switcher->target = b;
+        engine.runFrame(0.016f);
+        EXPECT_EQ(log, (std::vector<std::string>{"a:update", "b:disable", "c:update", "a:late", "c:late"}));
+        log.clear();
+        engine.runFrame(0.016f);
+        EXPECT_EQ(log, (std::vector<std::string>{"a:update", "c:update", "a:late", "c:late"}));
+        std::vector<Object*> roots;
+        for (const auto& root : field.roots()) roots.push_back(root.get());
+        for (Object* root : roots) engine.destroy(root);  // the next layout starts from an empty list
+    }
+}
+
 }  // namespace
 }  // namespace engine
