@@ -2,11 +2,6 @@
 
 namespace engine {
 
-LiveRegistry& LiveRegistry::instance() {
-    static LiveRegistry registry;
-    return registry;
-}
-
 SlotRef LiveRegistry::add(Trackable* target) {
     std::uint32_t index;
     if (!free_.empty()) {

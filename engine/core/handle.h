@@ -24,7 +24,12 @@ class Trackable;
 
 class LiveRegistry {
 public:
-    static LiveRegistry& instance();
+    // Inline: every Handle::get() asks for it, hundreds of thousands of
+    // times in a big battle's frame.
+    static LiveRegistry& instance() {
+        static LiveRegistry registry;
+        return registry;
+    }
     SlotRef add(Trackable* target);
     void remove(SlotRef ref);
     Trackable* find(SlotRef ref) const {
