@@ -8,7 +8,12 @@
 // battle's start to its end (or the frame limit). Each case runs in a child
 // process of its own, so that its peak resident memory (VmHWM) is its own.
 //
-//   bench_battle [--frames F] [--content DIR] [units a side ...]
+//   bench_battle [--frames F] [--content DIR] [--hash] [units a side ...]
+//
+// --hash prints a hash of the battle as it went (every unit's position every
+// frame, every rigid body's every half second): two builds that play the
+// same battle print the same hash. It walks the scene between frames, so
+// compare hashes of runs that both ask for it.
 //
 // Default: 100, 1000 and 2000 a side, 60 s of battle, the source tree's
 // content (another folder measures a change of the soldier templates).
@@ -202,6 +207,7 @@ struct Figures {
     std::array<double, kShareCount> meanShareMs{}, worstFrameShareMs{};
     int worstFrame = 0;
     int playersLeft = 0, enemiesLeft = 0;
+    std::uint64_t hash = 0;
     bool finished = false;
     bool failed = false;
 };
@@ -353,10 +359,34 @@ double Percentile(std::vector<double> values, std::size_t percent) {
     return values[rank];
 }
 
+// FNV-1a over the bits of the positions, in list and scene order.
+class BattleHash {
+public:
+    std::uint64_t value() const { return _value; }
+    void Frame(engine::Engine& engine, const BattleControllerSystem& battle, int frame) {
+        for (const TargettableList* side : {&battle.PlayerUnits(), &battle.EnemyUnits()})
+            for (const auto& unit : *side)
+                if (ITargettable* target = unit.get()) Mix(target->GetTransform().position());
+        constexpr int kBodyPeriod = 30;
+        if (frame % kBodyPeriod == 0)
+            for (engine::RigidBody* body : engine.scenes().findObjectsOfType<engine::RigidBody>())
+                Mix(body->transform().position());
+    }
+
+private:
+    void Mix(glm::vec3 position) {
+        std::array<std::uint32_t, 3> bits;
+        std::memcpy(bits.data(), &position, sizeof bits);
+        for (std::uint32_t b : bits) _value = (_value ^ b) * 1099511628211ull;
+    }
+    std::uint64_t _value = 1469598103934665603ull;
+};
+
 // Steps the battle frame by frame until it is decided or `frameLimit`
 // frames have passed, timing every frame.
 void TimeBattle(engine::Engine& engine, const BattleControllerSystem& battle, FrameSplit& split, int frameLimit,
-                Figures& figures) {
+                bool hash, Figures& figures) {
+    BattleHash played;
     const engine::PhysicsWorld& physics = *engine.module<engine::PhysicsWorld>();
     std::vector<double> frameMs, physicsMs;
     frameMs.reserve(static_cast<std::size_t>(frameLimit));
@@ -375,6 +405,7 @@ void TimeBattle(engine::Engine& engine, const BattleControllerSystem& battle, Fr
         CALLGRIND_TOGGLE_COLLECT;
         split.Stamp(kEndOfFrame);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        if (hash) played.Frame(engine, battle, static_cast<int>(frameMs.size()));
         allocations += allocated;
         if (allocated > 0) ++figures.framesAllocating;
         figures.mostBodies = std::max(figures.mostBodies, physics.bodyCount());
@@ -393,6 +424,7 @@ void TimeBattle(engine::Engine& engine, const BattleControllerSystem& battle, Fr
     figures.finished = battle.CurrentBattleState() == BattleControllerSystem::BattleState::Finished;
     figures.playersLeft = static_cast<int>(battle.PlayerUnits().size());
     figures.enemiesLeft = static_cast<int>(battle.EnemyUnits().size());
+    figures.hash = played.value();
     if (frameMs.empty()) return;
     for (double& ms : figures.meanShareMs) ms /= static_cast<double>(frameMs.size());
     figures.meanMs = Mean(frameMs);
@@ -405,7 +437,7 @@ void TimeBattle(engine::Engine& engine, const BattleControllerSystem& battle, Fr
 // One battle as the game's flow sets it up: projectiles and target finder,
 // the battle controller's Init with the level's enemies, the squads' bodies,
 // the board's frames, then the battle.
-Figures RunBattle(const std::filesystem::path& contentDir, int perSide, int frameLimit) {
+Figures RunBattle(const std::filesystem::path& contentDir, int perSide, int frameLimit, bool hash) {
     Figures figures{.perSide = perSide};
     ScratchPrefs prefs;
     engine::Engine engine;
@@ -433,19 +465,19 @@ Figures RunBattle(const std::filesystem::path& contentDir, int perSide, int fram
     for (int frame = 0; frame < kBoardFrames; ++frame) engine.runFrame(kFrameTime);
 
     battle.StartBattle(players);
-    TimeBattle(engine, battle, split, frameLimit, figures);
+    TimeBattle(engine, battle, split, frameLimit, hash, figures);
     figures.peakMb = PeakResidentMb();
     return figures;
 }
 
 // The case in a child process; its figures come back through a pipe.
-Figures RunInChild(const std::filesystem::path& contentDir, int perSide, int frameLimit) {
+Figures RunInChild(const std::filesystem::path& contentDir, int perSide, int frameLimit, bool hash) {
     int channel[2];
     if (::pipe(channel) != 0) return {.perSide = perSide, .failed = true};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const Figures figures = RunBattle(contentDir, perSide, frameLimit);
+        const Figures figures = RunBattle(contentDir, perSide, frameLimit, hash);
         const bool written = ::write(channel[1], &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
         ::_exit(written ? 0 : 1);
     }
@@ -466,7 +498,12 @@ int main(int argc, char** argv) {
     std::filesystem::path contentDir = CONTENT_DIR;
     std::vector<int> sizes;
     int runs = 1;
+    bool hash = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--hash") == 0) {
+            hash = true;
+            continue;
+        }
         if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
             contentDir = argv[++i];
             continue;
@@ -477,7 +514,7 @@ int main(int argc, char** argv) {
         if (number == 0) {
             std::fprintf(stderr,
                          "bench_battle: \"%s\" is not a whole number from 1 to 1000000\n"
-                         "usage: %s [--frames F] [--runs R] [--content DIR] [units a side ...]\n",
+                         "usage: %s [--frames F] [--runs R] [--content DIR] [--hash] [units a side ...]\n",
                          argv[i], argv[0]);
             return 2;
         }
@@ -495,7 +532,7 @@ int main(int argc, char** argv) {
     std::vector<int> order;
     for (int run = 0; run < runs; ++run) order.insert(order.end(), sizes.begin(), sizes.end());
     for (int n : order) {
-        const game::Figures f = game::RunInChild(contentDir, n, frameLimit);
+        const game::Figures f = game::RunInChild(contentDir, n, frameLimit, hash);
         all.push_back(f);
         if (f.failed) {
             std::printf("%9d failed: the soldier figures or the projectile catalogue could not be loaded from %s\n", n,
@@ -515,6 +552,7 @@ int main(int argc, char** argv) {
             "frames\n",
             "", f.physicsP99Ms, f.physicsWorstMs, f.bodiesAtPhysicsWorst, f.mostBodies, f.allocationsPerFrame,
             f.framesAllocating);
+        if (hash) std::printf("%9s hash %016llx\n", "", static_cast<unsigned long long>(f.hash));
         std::fflush(stdout);
     }
     // The median of a size's runs.
