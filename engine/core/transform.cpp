@@ -24,13 +24,10 @@ void Transform::markDirty() {
 }
 
 void Transform::moved() {
+    if (!worldDirty_) return markDirty();
+    // Dirty already, and its descendants with it: only its own pose moved.
     ++poseVersion_;
     ++g_poseEpoch;
-    // A dirty transform's descendants are dirty already: only a clean one
-    // walks its children.
-    if (worldDirty_) return;
-    worldDirty_ = true;
-    for (const auto& child : owner_.children()) child->transform().markDirty();
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {
