@@ -30,24 +30,24 @@ void DefaultUnit::Init(TargetFinder* targetFinder, ICoroutineSystem* coroutineSy
             static const TowerConfig defaultTower;
             if (!towerConfig)
                 WarnOnce("tower soldier \"" + object().name() + "\" was given no TowerConfig; a default one is used");
-            _stateMachine = std::make_unique<EnemyOnTowerUnitStateMachine>(
+            SetStateMachine(std::make_unique<EnemyOnTowerUnitStateMachine>(
                 *_animatorData, *this, targetFinder, Config(), projectilesFactory, coroutineSystem,
-                towerConfig ? *towerConfig : defaultTower, dividingDamageUnits);
+                towerConfig ? *towerConfig : defaultTower, dividingDamageUnits));
             EnterToState<EnemyOnTowerIdleState>();
         } else {
-            _stateMachine = std::make_unique<EnemyUnitStateMachine>(*_animatorData, *this, targetFinder, Config(),
-                                                                    projectilesFactory, coroutineSystem);
+            SetStateMachine(std::make_unique<EnemyUnitStateMachine>(*_animatorData, *this, targetFinder, Config(),
+                                                                    projectilesFactory, coroutineSystem));
             EnterToState<EnemyStartBattleState>();
         }
         return;
     }
     if (looks) looks->InitAsPlayer(Animator.get(), type, grade);
-    _stateMachine = std::make_unique<PlayerUnitStateMachine>(*_animatorData, *this, targetFinder, coroutineSystem,
-                                                             Config(), projectilesFactory, dividingDamageUnits);
+    SetStateMachine(std::make_unique<PlayerUnitStateMachine>(*_animatorData, *this, targetFinder, coroutineSystem,
+                                                             Config(), projectilesFactory, dividingDamageUnits));
 }
 
 void DefaultUnit::GoToIdle() {
-    if (_stateMachine) _stateMachine->Enter<PlayerUnitIdleState>();
+    if (UpdateStateMachine* machine = MutableStateMachine()) machine->Enter<PlayerUnitIdleState>();
 }
 
 void DefaultUnit::Kill(glm::vec3 direction) {
@@ -56,7 +56,7 @@ void DefaultUnit::Kill(glm::vec3 direction) {
 }
 
 void DefaultUnit::onDestroy() {
-    if (_stateMachine) _stateMachine->Dispose();
+    if (UpdateStateMachine* machine = MutableStateMachine()) machine->Dispose();
 }
 
 ENGINE_REGISTER(DefaultUnit)

@@ -22,6 +22,8 @@
 #include "game/battle/unit_config_check.h"
 #include "game/battle/weapon_container.h"
 #include "game/battle/world_health_bar.h"
+#include "game/core/i_late_update_state.h"
+#include "game/core/i_update_state.h"
 #include "game/feedback/vibration_system.h"
 
 namespace game {
@@ -145,12 +147,20 @@ void UnitController::RequestState(const StateRequest& request) {
     if (_stateMachine) request.ApplyTo(*_stateMachine);
 }
 
+void UnitController::SetStateMachine(std::unique_ptr<UpdateStateMachine> stateMachine) {
+    _stateMachine = std::move(stateMachine);
+    _tickTargets = {};
+    if (_stateMachine) _stateMachine->MirrorFrameTickTargetsTo(&_tickTargets);
+}
+
+// The machine's ticks, from the targets it mirrors into the unit.
 void UnitController::Tick() {
-    if (!_isFreezed && _stateMachine) _stateMachine->UpdateState();
+    if (_isFreezed) return;
+    if (IUpdateState* state = _tickTargets.update) state->Update();
 }
 
 void UnitController::LateTick() {
-    if (!_isFreezed && _stateMachine) _stateMachine->LateUpdateState();
+    if (ILateUpdateState* state = _tickTargets.lateUpdate; state && !_isFreezed) state->LateUpdate();
     if (WorldHealthBar* bar = _shownHurtBar.get()) bar->FaceCamera(engine::Camera::main());
 }
 

@@ -121,8 +121,29 @@ public:
     int DividingDamageUnits() const { return _dividingDamageUnits; }
 
 protected:
+    // The unit's behaviour, replacing any earlier one; the unit ticks its
+    // active state from then on.
+    void SetStateMachine(std::unique_ptr<UpdateStateMachine> stateMachine);
+    UpdateStateMachine* MutableStateMachine() { return _stateMachine.get(); }
+
+private:
+    // What every tick and late tick reads, side by side right after the
+    // bases, so that a tick touches one or two lines of the unit and none of
+    // its machine: the battle ticks thousands of units a frame.
+    UpdateStateMachine::FrameTickTargets _tickTargets;
+    bool _isFreezed = false;
+    bool _isDead = false;
+    bool _startedAttack = false;
+    engine::Handle<WorldHealthBar> _shownHurtBar;
+    TeamIndex _team = TeamIndex::Player;  // authored
+
+protected:
     std::unique_ptr<HealthCalculator> _healthContainer;
+
+private:
     std::unique_ptr<UpdateStateMachine> _stateMachine;
+
+protected:
     std::unique_ptr<UnitAnimatorData> _animatorData;
     engine::Handle<engine::Animator> Animator;
     IBattleUI* _ui = nullptr;
@@ -136,7 +157,6 @@ private:
 
     // Authored.
     std::vector<engine::Handle<engine::Object>> _objectToThrowAround;
-    TeamIndex _team = TeamIndex::Player;
     std::shared_ptr<engine::Material> _desaturatedMaterial;
     std::shared_ptr<UnitConfig> _config;
     engine::Handle<engine::Object> _targetPoint;
@@ -156,12 +176,8 @@ private:
     engine::Handle<engine::NavAgent> _nAgent;
     BattleControllerSystem* _battleController = nullptr;
     std::vector<float> _startRBMass;
-    bool _startedAttack = false;
     VibrationSystem* _vibrationSystem = nullptr;
-    bool _isFreezed = false;
-    bool _isDead = false;
     engine::Handle<engine::Object> _iceLook;
-    engine::Handle<WorldHealthBar> _shownHurtBar;
     float _fullHealth = 0.f;  // the health model's at Init, for the bar's fraction
     UnitType _type = UnitType::Soldier;
     int _grade = 0;

@@ -6,23 +6,29 @@
 
 namespace game {
 
-const UpdateStateMachine::TickTargets& UpdateStateMachine::Targets() {
-    if (_targets.state != _activeState)
-        _targets = {_activeState, dynamic_cast<IUpdateState*>(_activeState),
-                    dynamic_cast<IFixedUpdateState*>(_activeState), dynamic_cast<ILateUpdateState*>(_activeState)};
-    return _targets;
+IExitableState& UpdateStateMachine::ChangeState(std::type_index stateClass) {
+    IExitableState& entered = StateMachine::ChangeState(stateClass);
+    _frameTargets = {dynamic_cast<IUpdateState*>(&entered), dynamic_cast<ILateUpdateState*>(&entered)};
+    _fixedUpdateTarget = dynamic_cast<IFixedUpdateState*>(&entered);
+    if (_mirror) *_mirror = _frameTargets;
+    return entered;
+}
+
+void UpdateStateMachine::MirrorFrameTickTargetsTo(FrameTickTargets* mirror) {
+    _mirror = mirror;
+    if (_mirror) *_mirror = _frameTargets;
 }
 
 void UpdateStateMachine::UpdateState() {
-    if (IUpdateState* state = Targets().update) state->Update();
+    if (IUpdateState* state = _frameTargets.update) state->Update();
 }
 
 void UpdateStateMachine::FixedUpdateState() {
-    if (IFixedUpdateState* state = Targets().fixedUpdate) state->FixedUpdate();
+    if (IFixedUpdateState* state = _fixedUpdateTarget) state->FixedUpdate();
 }
 
 void UpdateStateMachine::LateUpdateState() {
-    if (ILateUpdateState* state = Targets().lateUpdate) state->LateUpdate();
+    if (ILateUpdateState* state = _frameTargets.lateUpdate) state->LateUpdate();
 }
 
 void UpdateStateMachine::Dispose() {

@@ -12,29 +12,39 @@ class IUpdateState;
 // tick. A transition made during a tick applies from the next tick on.
 class UpdateStateMachine : public StateMachine {
 public:
+    // The active state as the frame's two ticks' interfaces, null where it
+    // takes no such tick.
+    struct FrameTickTargets {
+        IUpdateState* update = nullptr;
+        ILateUpdateState* lateUpdate = nullptr;
+    };
+
     virtual void UpdateState();
     virtual void FixedUpdateState();
     virtual void LateUpdateState();
 
     // Empty until the first transition.
     IExitableState* GetActiveState() const { return _activeState; }
+    // Keeps a copy of the frame tick targets at `mirror` too, from now on and
+    // after every transition; null stops it. An owner that ticks thousands
+    // of machines a frame keeps the copy beside its own hot fields and ticks
+    // through it, so a tick reaches the state without touching the machine.
+    // The mirror must outlive the machine or be taken back first.
+    void MirrorFrameTickTargetsTo(FrameTickTargets* mirror);
 
     // Exits the active state, if any, but keeps it active: owners stop
     // ticking a machine once they have disposed of it.
     void Dispose();
 
-private:
-    // The active state as each tick's interface, looked up once per state
-    // change rather than cast on every tick of every unit.
-    struct TickTargets {
-        const IExitableState* state = nullptr;
-        IUpdateState* update = nullptr;
-        IFixedUpdateState* fixedUpdate = nullptr;
-        ILateUpdateState* lateUpdate = nullptr;
-    };
-    const TickTargets& Targets();
+protected:
+    // Looks the new state's tick interfaces up once per transition rather
+    // than casting on every tick.
+    IExitableState& ChangeState(std::type_index stateClass) override;
 
-    TickTargets _targets;
+private:
+    FrameTickTargets _frameTargets;
+    IFixedUpdateState* _fixedUpdateTarget = nullptr;
+    FrameTickTargets* _mirror = nullptr;
 };
 
 }  // namespace game

@@ -37,8 +37,8 @@ void BossUnit::Init(TargetFinder* targetFinder, ICoroutineSystem* coroutineSyste
         return true;
     });
     _healthContainer = std::make_unique<HealthWithHealthbar>(*this, Config(), bar);
-    _stateMachine = std::make_unique<BossStateMachine>(*_animatorData, *this, targetFinder, Config(),
-                                                       projectilesFactory, coroutineSystem, _bossAbilities);
+    SetStateMachine(std::make_unique<BossStateMachine>(*_animatorData, *this, targetFinder, Config(),
+                                                       projectilesFactory, coroutineSystem, _bossAbilities));
     if (bar) {
         bar->Init(engine::Camera::main());
         // A root of its own: it no longer turns with the boss.

@@ -63,6 +63,21 @@ TEST_F(UnitControllerTest, AFreezeStopsTheUnitForItsTimeShowsIceAndIsNotExtended
     EXPECT_EQ(StateOf(*player), "PlayerUnitAttackingState");
 }
 
+// A body set up again (a level set up anew) drops its behaviour for a new
+// one: its ticks and late ticks must drive the new one.
+TEST_F(UnitControllerTest, AUnitSetUpTwiceFightsWithItsLatestBehaviour) {
+    DefaultUnit* player = AddUnit(TeamIndex::Player, {0.f, 0.f, 0.f}, RangedConfig());
+    DefaultUnit* enemy = AddUnit(TeamIndex::Enemy, {0.f, 0.f, 6.f}, RangedConfig());
+    InitBattle({player});
+    InitBattle({player});
+    const float fullHealth = enemy->DamageReceiver()->GetCurrentHealth();
+    StartBattle({player});
+    RunSeconds(4.f);
+    EXPECT_EQ(StateOf(*player), "PlayerUnitAttackingState");
+    EXPECT_EQ(StateOf(*enemy), "PlayerUnitAttackingState") << "woken by the attack, then in reach";
+    EXPECT_LT(enemy->DamageReceiver()->GetCurrentHealth(), fullHealth) << "the attacks' late ticks fire";
+}
+
 TEST_F(UnitControllerTest, AnEnemyWakesOnTheFirstAttackOnlyButRaisesEveryOne) {
     DefaultUnit* enemy = AddUnit(TeamIndex::Enemy, {0.f, 0.f, 20.f}, RangedConfig());
     InitBattle({});

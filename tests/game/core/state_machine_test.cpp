@@ -164,6 +164,35 @@ TEST_F(StateMachineTest, AddingAStateOfAStoredClassReplacesIt) {
     EXPECT_EQ(other, (Log{"Plain.Enter"}));
 }
 
+// An owner ticking through the mirror must reach what the machine's own
+// ticks reach, after every kind of transition.
+TEST_F(StateMachineTest, AMirrorHoldsTheActiveStatesFrameTicksAfterEveryTransition) {
+    UpdateStateMachine::FrameTickTargets mirror;
+    auto expectMirrored = [&](const std::string& after) {
+        IExitableState* active = machine.GetActiveState();
+        EXPECT_EQ(mirror.update, dynamic_cast<IUpdateState*>(active)) << after;
+        EXPECT_EQ(mirror.lateUpdate, dynamic_cast<ILateUpdateState*>(active)) << after;
+    };
+    machine.Enter<Walking>();
+    machine.MirrorFrameTickTargetsTo(&mirror);
+    expectMirrored("mirroring a machine already in a state");
+    machine.Enter<Bootstrap>();
+    expectMirrored("an entry that moves on from inside its Enter");
+    machine.Enter<Plain>();
+    expectMirrored("entering a state without frame ticks");
+    machine.Enter<Walking>();
+    machine.walking->leaveOnUpdate = true;
+    mirror.update->Update();
+    expectMirrored("a transition made during a tick through the mirror");
+    EXPECT_EQ(log.back(), "Plain.Enter");
+
+    machine.MirrorFrameTickTargetsTo(nullptr);
+    machine.Enter<Moving>();
+    EXPECT_EQ(mirror.lateUpdate, nullptr) << "a mirror taken back is left as it was";
+    machine.LateUpdateState();
+    EXPECT_EQ(log.back(), "Moving.LateUpdate");
+}
+
 class EmptyMachine : public UpdateStateMachine {};
 
 TEST(StateMachineDeathTest, EnteringAStateTheMachineDoesNotHaveNamesIt) {
