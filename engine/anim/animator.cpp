@@ -34,6 +34,47 @@ float readProperty(const Transform& t, AnimatedProperty property) {
 
 }  // namespace
 
+// The working arrays of a pose: the layers' sum per channel, the values the
+// playing states sample and which channels they sampled. A pose is worked
+// out and written within one advance, so one set serves every animator and
+// stays in the cache through the pass, where arrays of each animator's own
+// would be fetched from all over the heap and written back. The marks tell
+// the channels one layer sampled from those of any evaluation before.
+struct PoseScratch {
+    std::vector<float> pose, fromValue, toValue;
+    std::vector<std::uint32_t> fromMark, toMark;
+    std::vector<int> touched;
+    std::uint32_t mark = 0;
+
+    // Sized for `channels`; the previous marks stay, none equal to the next.
+    void reserveChannels(std::size_t channels) {
+        if (fromMark.size() >= channels) return;
+        fromValue.resize(channels);
+        toValue.resize(channels);
+        fromMark.resize(channels, 0);
+        toMark.resize(channels, 0);
+    }
+    // A mark no channel holds yet.
+    std::uint32_t nextMark() {
+        if (++mark == 0) {
+            std::fill(fromMark.begin(), fromMark.end(), 0);
+            std::fill(toMark.begin(), toMark.end(), 0);
+            mark = 1;
+        }
+        return mark;
+    }
+};
+
+namespace {
+
+// Main thread only, as every animator.
+PoseScratch& poseScratch() {
+    static PoseScratch scratch;
+    return scratch;
+}
+
+}  // namespace
+
 Animator::Animator() = default;
 Animator::~Animator() = default;
 
@@ -91,13 +132,7 @@ void Animator::bind() {
             rest_[c] = readProperty(o->transform(), channel.property);
     }
     turns_.assign(bound_.size(), {});
-    pose_ = rest_;
     driven_.assign(channels, 0);
-    fromValue_.assign(channels, 0.f);
-    toValue_.assign(channels, 0.f);
-    fromMark_.assign(channels, 0);
-    toMark_.assign(channels, 0);
-    mark_ = 0;
 }
 
 void Animator::resetPlayback() {
@@ -245,8 +280,9 @@ void Animator::advance(float delta, bool pose) {
         if (l.next < 0) checkTransitions(i);
     }
     if (pose) {
-        evaluatePose();
-        applyPose();
+        PoseScratch& scratch = poseScratch();
+        evaluatePose(scratch);
+        applyPose(scratch);
     }
     raisePendingEvents();
 }
@@ -261,10 +297,8 @@ void Animator::prefetchState(bool pose) const {
     __builtin_prefetch(layers_.data());
     __builtin_prefetch(values_.data());
     if (!pose) return;
-    for (const void* channels : {static_cast<const void*>(rest_.data()), static_cast<const void*>(pose_.data()),
-                                 static_cast<const void*>(driven_.data()), static_cast<const void*>(fromValue_.data()),
-                                 static_cast<const void*>(fromMark_.data()), static_cast<const void*>(touched_.data())})
-        __builtin_prefetch(channels);
+    __builtin_prefetch(rest_.data());
+    __builtin_prefetch(driven_.data());
     __builtin_prefetch(bound_.data());
 }
 
@@ -359,21 +393,22 @@ void Animator::startTransition(LayerState& l, int to, float blendTime) {
     l.blendTime = blendTime;
 }
 
-void Animator::evaluatePose() {
-    std::copy(rest_.begin(), rest_.end(), pose_.begin());
+void Animator::evaluatePose(PoseScratch& s) {
+    s.pose.assign(rest_.begin(), rest_.end());
+    s.reserveChannels(rest_.size());
     for (std::uint8_t& driven : driven_) driven = static_cast<std::uint8_t>((driven & 1u) << 1);
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         const LayerState& l = layers_[i];
         if (l.weight <= 0.f) continue;
         const ControllerGraph::Layer& layer = graph_->layers[i];
-        ++mark_;
-        touched_.clear();
+        const std::uint32_t mark = s.nextMark();
+        s.touched.clear();
         const ControllerGraph::State& from = layer.states[static_cast<std::size_t>(l.state)];
         const float fromTime = sampleTime(from, l.time);
         for (const ControllerGraph::Track& t : from.tracks) {
-            fromValue_[static_cast<std::size_t>(t.channel)] = t.curve->evaluate(fromTime);
-            fromMark_[static_cast<std::size_t>(t.channel)] = mark_;
-            touched_.push_back(t.channel);
+            s.fromValue[static_cast<std::size_t>(t.channel)] = t.curve->evaluate(fromTime);
+            s.fromMark[static_cast<std::size_t>(t.channel)] = mark;
+            s.touched.push_back(t.channel);
         }
         const bool blending = l.next >= 0;
         float blend = 0.f;
@@ -383,24 +418,24 @@ void Animator::evaluatePose() {
             const float toTime = sampleTime(to, l.nextTime);
             for (const ControllerGraph::Track& t : to.tracks) {
                 const auto c = static_cast<std::size_t>(t.channel);
-                toValue_[c] = t.curve->evaluate(toTime);
-                toMark_[c] = mark_;
-                if (fromMark_[c] != mark_) touched_.push_back(t.channel);
+                s.toValue[c] = t.curve->evaluate(toTime);
+                s.toMark[c] = mark;
+                if (s.fromMark[c] != mark) s.touched.push_back(t.channel);
             }
         }
         // A state that does not animate a channel holds the layers below it.
-        for (int channel : touched_) {
+        for (int channel : s.touched) {
             const auto c = static_cast<std::size_t>(channel);
-            const float below = pose_[c];
-            float v = fromMark_[c] == mark_ ? fromValue_[c] : below;
-            if (blending) v += ((toMark_[c] == mark_ ? toValue_[c] : below) - v) * blend;
-            pose_[c] = below + (v - below) * l.weight;
+            const float below = s.pose[c];
+            float v = s.fromMark[c] == mark ? s.fromValue[c] : below;
+            if (blending) v += ((s.toMark[c] == mark ? s.toValue[c] : below) - v) * blend;
+            s.pose[c] = below + (v - below) * l.weight;
             driven_[c] |= 1u;
         }
     }
 }
 
-void Animator::applyPose() {
+void Animator::applyPose(const PoseScratch& s) {
     for (std::size_t ti = 0; ti < bound_.size(); ++ti) {
         const auto& ch = graph_->targets[ti].channels;
         auto driven = [&](int property) {
@@ -419,7 +454,7 @@ void Animator::applyPose() {
         auto replace = [&](glm::vec3 v, int firstProperty) {
             for (int k = 0; k < 3; ++k)
                 if (driven(firstProperty + k))
-                    v[k] = pose_[static_cast<std::size_t>(ch[static_cast<std::size_t>(firstProperty + k)])];
+                    v[k] = s.pose[static_cast<std::size_t>(ch[static_cast<std::size_t>(firstProperty + k)])];
             return v;
         };
         // Each part's pose is written once, whatever number of its channels
@@ -452,7 +487,7 @@ void Animator::applyPose() {
         else if (moved) t.setLocalPosition(position);
         if (switches) {
             const bool on =
-                pose_[static_cast<std::size_t>(ch[static_cast<std::size_t>(AnimatedProperty::Active)])] > 0.5f;
+                s.pose[static_cast<std::size_t>(ch[static_cast<std::size_t>(AnimatedProperty::Active)])] > 0.5f;
             if (o->activeSelf() != on) o->setActive(on);
         }
     }

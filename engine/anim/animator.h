@@ -19,6 +19,7 @@
 namespace engine {
 
 class ControllerGraph;
+struct PoseScratch;
 
 class Animator final : public Component {
     ENGINE_REFLECTED(Animator)
@@ -124,8 +125,10 @@ private:
     // the cache) its playback state and, when it will pose, its channels.
     void prefetchSelf() const;
     void prefetchState(bool pose) const;
-    void evaluatePose();
-    void applyPose();
+    // The pose is worked out in arrays every animator shares (see
+    // animator.cpp) and written to the parts within the same advance.
+    void evaluatePose(PoseScratch& scratch);
+    void applyPose(const PoseScratch& scratch);
     static glm::quat rotationFromEuler(Turn& turn, const glm::vec3& degrees);
     void raisePendingEvents();
 
@@ -143,17 +146,12 @@ private:
     std::vector<Handle<Object>> bound_;
     std::vector<Turn> turns_;
     std::vector<float> rest_;  // per channel
-    std::vector<float> pose_;  // per channel, this frame
     // Per channel: bit 0 set when a state animates it this frame, bit 1 when
     // one did in the frame before. Only such channels are written, so a
     // property no state animates (a camera rig's position between its
     // cutscenes) belongs to whoever else moves it; a channel a state stops
     // animating is put back to its rest value once.
     std::vector<std::uint8_t> driven_;
-    std::vector<float> fromValue_, toValue_;
-    std::vector<std::uint32_t> fromMark_, toMark_;
-    std::vector<int> touched_;
-    std::uint32_t mark_ = 0;
     std::vector<std::uint32_t> pendingEvents_;  // event ids passed this step
     std::unordered_map<std::uint32_t, Event<>> events_;
     bool boundOnce_ = false;

@@ -389,6 +389,47 @@ TEST_F(AnimatorTest, ACrowdIsPosedEveryOtherFrameWhileItsClocksRunEveryFrame) {
     EXPECT_EQ(posedAt(0.15f), static_cast<long>(crowd.size()));
 }
 
+// Every animator's pose is worked out in the same working arrays: one
+// animator's samples must never show through in another's, whatever their
+// controllers, their states and the order they are posed in.
+TEST_F(AnimatorTest, AnimatorsPosedInOnePassKeepToTheirOwnSamples) {
+    auto runClip = std::make_shared<AnimationClip>();
+    runClip->curves = {{"Body", AnimatedProperty::PositionX, AnimationCurve::constant(10.f)},
+                       {"Body/Arm", AnimatedProperty::PositionY, AnimationCurve::constant(4.f)}};
+    auto twoParts = std::make_shared<AnimatorController>();
+    twoParts->parameters = {{"IsMoving", AnimatorParameterType::Bool, 0}};
+    AnimatorTransition start = transition("Idle", "Run", {{"IsMoving", ConditionMode::If, 0}});
+    start.blendTime = 1.f;
+    twoParts->layers = {{"Base", 1, "", {{"Idle", holdX(0), 1}, {"Run", runClip, 1}}, {start}}};
+    auto onePart = std::make_shared<AnimatorController>();
+    onePart->layers = {{"Base",
+                        1,
+                        "",
+                        {{"Raise", clipOf("Body/Arm", AnimatedProperty::ScaleY, AnimationCurve::constant(3.f)), 1}},
+                        {}}};
+    auto armY = [](Animator* a) { return a->object().findChild("Body/Arm")->transform().localPosition().y; };
+
+    Animator* small = spawn(onePart);  // sizes the arrays for fewer channels
+    Animator* running = spawn(twoParts);
+    Animator* fading = spawn(twoParts);
+    running->setBool(Animator::paramId("IsMoving"), true);
+    run(1.2f);
+    ASSERT_TRUE(running->isInState("Run"));
+    fading->setBool(Animator::paramId("IsMoving"), true);
+    run(0.5f);
+    ASSERT_TRUE(fading->isInTransition());
+
+    // Idle animates no arm: in the fade the arm goes from its rest height,
+    // not from the height the running animator just sampled.
+    EXPECT_GT(bodyX(fading), 2.f);
+    EXPECT_LT(bodyX(fading), 8.f);
+    EXPECT_NEAR(armY(fading), 0.4f * bodyX(fading), 1e-5f);
+    EXPECT_FLOAT_EQ(bodyX(running), 10.f);
+    EXPECT_FLOAT_EQ(armY(running), 4.f);
+    EXPECT_FLOAT_EQ(small->object().findChild("Body/Arm")->transform().localScale().y, 3.f);
+    EXPECT_FLOAT_EQ(bodyX(small), 0.f);
+}
+
 }  // namespace
 }  // namespace engine
 
