@@ -20,7 +20,9 @@ void Transform::markDirty() {
     worldDirty_ = true;
     ++poseVersion_;
     ++g_poseEpoch;
+    if (childrenDirty_) return;
     for (const auto& child : owner_.children()) child->transform().markDirty();
+    childrenDirty_ = true;
 }
 
 void Transform::moved() {
@@ -55,7 +57,12 @@ const glm::mat4& Transform::localToWorld() const {
     if (worldDirty_) {
         glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::toMat4(localRotation_) *
                           glm::scale(glm::mat4(1.f), localScale_);
-        world_ = owner_.parent() ? owner_.parent()->transform().localToWorld() * local : local;
+        if (Object* parent = owner_.parent()) {
+            world_ = parent->transform().localToWorld() * local;
+            parent->transform().childrenDirty_ = false;
+        } else {
+            world_ = local;
+        }
         worldDirty_ = false;
     }
     return world_;

@@ -66,13 +66,19 @@ private:
     // After a local setter: the pose moved even when it was dirty already.
     void moved();
 
+    // The fields every move or poll touches come first, next to the owner
+    // and apart from the world matrix: the pose mirrors read poseVersion_
+    // every frame, and a move of a parent checks each child's flags.
     Object& owner_;
+    std::uint32_t poseVersion_ = 0;
+    mutable bool worldDirty_ = true;
+    // Every child is dirty: a move of this transform need not visit them.
+    // A child clears it when it computes its world pose.
+    mutable bool childrenDirty_ = false;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_{1.f};
-    mutable bool worldDirty_ = true;
-    std::uint32_t poseVersion_ = 0;
 };
 
 }  // namespace engine
