@@ -122,13 +122,13 @@ void Animator::bind() {
             std::fprintf(stderr, "warning: %s: animator on \"%s\" has no child \"%s\"; its curves are skipped\n",
                          file.c_str(), object().path().c_str(), target.path.c_str());
         }
-        bound_.push_back(found);
+        bound_.push_back({found, found ? &found->transform() : nullptr});
     }
     const std::size_t channels = graph_->channels.size();
     rest_.resize(channels, 0.f);
     for (std::size_t c = 0; c < channels; ++c) {
         const ControllerGraph::Channel& channel = graph_->channels[c];
-        if (Object* o = bound_[static_cast<std::size_t>(channel.target)].get())
+        if (Object* o = bound_[static_cast<std::size_t>(channel.target)].object.get())
             rest_[c] = readProperty(o->transform(), channel.property);
     }
     turns_.assign(bound_.size(), {});
@@ -287,10 +287,22 @@ void Animator::advance(float delta, bool pose) {
     raisePendingEvents();
 }
 
+namespace {
+
+// Every cache line of the `bytes` from `start`.
+void prefetchSpan(const void* start, std::size_t bytes) {
+    constexpr std::uintptr_t kCacheLine = 64;
+    const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(kCacheLine - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(start) + bytes;
+    for (std::uintptr_t line = first; line < end; line += kCacheLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+}  // namespace
+
 void Animator::prefetchSelf() const {
-    constexpr std::size_t kCacheLine = 64;
-    const char* self = reinterpret_cast<const char*>(this);
-    for (std::size_t at = 0; at < sizeof(Animator); at += kCacheLine) __builtin_prefetch(self + at);
+    const auto* first = reinterpret_cast<const char*>(&speed_);
+    prefetchSpan(first, static_cast<std::size_t>(reinterpret_cast<const char*>(&turns_ + 1) - first));
 }
 
 void Animator::prefetchState(bool pose) const {
@@ -299,7 +311,21 @@ void Animator::prefetchState(bool pose) const {
     if (!pose) return;
     __builtin_prefetch(rest_.data());
     __builtin_prefetch(driven_.data());
-    __builtin_prefetch(bound_.data());
+    prefetchSpan(bound_.data(), bound_.size() * sizeof(Part));
+    prefetchSpan(turns_.data(), turns_.size() * sizeof(Turn));
+}
+
+void Animator::prefetchParts(bool pose) const {
+    if (!pose) return;
+    // A pose write reads and writes the local pose, then marks the transform
+    // moved in the flags at its end: the lines of those, not the whole of it.
+    for (const Part& part : bound_) {
+        const Transform* t = part.transformHint;
+        if (!t) continue;
+        __builtin_prefetch(&t->localPosition());
+        __builtin_prefetch(&t->localScale());
+        __builtin_prefetch(reinterpret_cast<const char*>(t + 1) - 1);
+    }
 }
 
 void Animator::stepState(std::size_t layerIndex, int stateIndex, float& time, bool& entered, float delta) {
@@ -448,7 +474,7 @@ void Animator::applyPose(const PoseScratch& s) {
         const bool moves = drivenAny(0), turns = drivenAny(3), scales = drivenAny(6);
         const bool switches = driven(static_cast<int>(AnimatedProperty::Active));
         if (!moves && !turns && !scales && !switches) continue;
-        Object* o = bound_[ti].get();
+        Object* o = bound_[ti].object.get();
         if (!o) continue;
         Transform& t = o->transform();
         auto replace = [&](glm::vec3 v, int firstProperty) {

@@ -122,9 +122,11 @@ private:
     void stepState(std::size_t layerIndex, int state, float& time, bool& entered, float delta);
     // Asks for the memory an advance reads, a few animators ahead of it in
     // the AnimatorSystem's pass: the animator itself, then (once it is in
-    // the cache) its playback state and, when it will pose, its channels.
+    // the cache) its playback state and, when it will pose, its channels and
+    // parts, and last (once the parts' list is in) the parts' transforms.
     void prefetchSelf() const;
     void prefetchState(bool pose) const;
+    void prefetchParts(bool pose) const;
     // The pose is worked out in arrays every animator shares (see
     // animator.cpp) and written to the parts within the same advance.
     void evaluatePose(PoseScratch& scratch);
@@ -132,28 +134,38 @@ private:
     static glm::quat rotationFromEuler(Turn& turn, const glm::vec3& degrees);
     void raisePendingEvents();
 
-    std::shared_ptr<AnimatorController> controller_;
+    // What an advance reads comes first, in as few cache lines as it takes
+    // (the AnimatorSystem asks for them ahead, see prefetchSelf): the
+    // playback state, then what a pose adds to it.
     float speed_ = 1;
     bool realTime_ = false;
-
     const ControllerGraph* graph_ = nullptr;  // owned by controller_
+    std::vector<LayerState> layers_;
     std::vector<Value> values_;
     // Moves whenever a parameter may have changed.
     std::uint32_t valuesVersion_ = 0;
-    std::vector<LayerState> layers_;
-    // Per graph target; the parts are apart from their turns, which only some
-    // writes read.
-    std::vector<Handle<Object>> bound_;
-    std::vector<Turn> turns_;
-    std::vector<float> rest_;  // per channel
+    std::vector<std::uint32_t> pendingEvents_;  // event ids passed this step
+    std::vector<float> rest_;                   // per channel
     // Per channel: bit 0 set when a state animates it this frame, bit 1 when
     // one did in the frame before. Only such channels are written, so a
     // property no state animates (a camera rig's position between its
     // cutscenes) belongs to whoever else moves it; a channel a state stops
     // animating is put back to its rest value once.
     std::vector<std::uint8_t> driven_;
-    std::vector<std::uint32_t> pendingEvents_;  // event ids passed this step
-    std::unordered_map<std::uint32_t, Event<>> events_;
+    // A bound part, and where its transform was when it was bound: an
+    // address only ever handed to the cache to fetch ahead, never followed
+    // (the handle tells whether the part still exists).
+    struct Part {
+        Handle<Object> object;
+        const Transform* transformHint = nullptr;
+    };
+    // Per graph target; the parts are apart from their turns, which only some
+    // writes read.
+    std::vector<Part> bound_;
+    std::vector<Turn> turns_;
+
+    std::shared_ptr<AnimatorController> controller_;
+    std::unordered_map<std::uint32_t, Event<>> events_;  // read only by states with events
     bool boundOnce_ = false;
     // The slot in the AnimatorSystem's list, -1 when not in it.
     std::ptrdiff_t systemIndex_ = -1;

@@ -41,13 +41,16 @@ void AnimatorSystem::frameUpdate() {
     const std::size_t count = animators_.size();
     auto posed = [&](std::size_t i) { return !crowd || (frame_ + i) % 2 == 0; };
     // Each animator's memory is scattered over the heap: it is asked for
-    // ahead, the animator kSelfAhead places on and its state kStateAhead on.
-    constexpr std::size_t kSelfAhead = 8, kStateAhead = 4;
+    // ahead, the animator kSelfAhead places on, its state kStateAhead on and
+    // its parts' transforms kPartsAhead on.
+    constexpr std::size_t kSelfAhead = 8, kStateAhead = 4, kPartsAhead = 2;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kSelfAhead < count)
             if (const Animator* ahead = animators_[i + kSelfAhead]) ahead->prefetchSelf();
         if (i + kStateAhead < count)
             if (const Animator* ahead = animators_[i + kStateAhead]) ahead->prefetchState(posed(i + kStateAhead));
+        if (i + kPartsAhead < count)
+            if (const Animator* ahead = animators_[i + kPartsAhead]) ahead->prefetchParts(posed(i + kPartsAhead));
         if (Animator* a = animators_[i])
             a->advance(a->realTime() ? time.unscaledDeltaTime() : time.deltaTime(), posed(i));
     }
