@@ -45,6 +45,7 @@
 #include "engine/core/engine.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/memory/huge_page_heap.h"
 #include "engine/platform/prefs/prefs_store.h"
 #include "game/battle/battle_controller_system.h"
 #include "game/battle/enemy_zone.h"
@@ -494,6 +495,8 @@ Figures RunInChild(const std::filesystem::path& contentDir, int perSide, int fra
 }  // namespace game
 
 int main(int argc, char** argv) {
+    // As the game does; the children inherit the heap.
+    const engine::HugePageHeap heap = engine::reserveHugePageHeap(engine::kBattleHeapReserve);
     int frameLimit = 60 * 60;  // 60 s of battle
     std::filesystem::path contentDir = CONTENT_DIR;
     std::vector<int> sizes;
@@ -524,6 +527,8 @@ int main(int argc, char** argv) {
     }
     if (sizes.empty()) sizes = {100, 1000, 2000};
     bench::PinToOneCore();
+    if (heap.reservedBytes > 0) std::printf("heap: %zu MB on huge pages\n", heap.reservedBytes >> 20);
+    else std::printf("heap on small pages: %s\n", heap.skipped.c_str());
     std::printf("%9s %7s %9s %9s %9s %9s %8s %s\n", "per side", "frames", "mean ms", "p95 ms", "worst ms", "peak MB",
                 "game s", "left (player/enemy)");
     std::vector<game::Figures> all;
