@@ -8,7 +8,6 @@
 #include "game/battle/enemy_zone.h"
 #include "game/battle/i_battle_ability.h"
 #include "game/battle/i_enemy_building.h"
-#include "game/battle/participant_prefetch.h"
 #include "game/battle/projectiles/projectiles_factory.h"
 #include "game/battle/states/player_unit_start_battle_state.h"
 #include "game/battle/states/player_unit_victory_state.h"
@@ -107,33 +106,25 @@ glm::vec3 BattleControllerSystem::CalculateEndPointForUnit(glm::vec3 unitPositio
     return unitPosition + glm::vec3(0.f, 0.f, END_POINT_DISTANCE);
 }
 
-namespace {
-
-// Ticks every participant of `list` in order. By index, the length read
-// again at every step: a tick may remove participants from either list.
-template <void (ITargettable::*Tick)(), void (ITargettable::*PrefetchReached)() const>
-void TickInOrder(const TargettableList& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        PrefetchParticipantsAhead<PrefetchReached>(list, i);
-        if (ITargettable* unit = list[i].get()) (unit->*Tick)();
-    }
-}
-
-}  // namespace
-
 void BattleControllerSystem::Update() {
     if (_currentBattelState != BattleState::Battling) return;
     CheckUnitsListConsistent(_playerUnits);
     CheckUnitsListConsistent(_enemyUnits);
-    TickInOrder<&ITargettable::Tick, &ITargettable::PrefetchTick>(_playerUnits);
-    TickInOrder<&ITargettable::Tick, &ITargettable::PrefetchTick>(_enemyUnits);
+    // By index, the length read again at every step: a tick may remove
+    // participants from either list.
+    for (std::size_t i = 0; i < _playerUnits.size(); ++i)
+        if (ITargettable* unit = _playerUnits[i].get()) unit->Tick();
+    for (std::size_t i = 0; i < _enemyUnits.size(); ++i)
+        if (ITargettable* unit = _enemyUnits[i].get()) unit->Tick();
     if (CameraMovement* camera = _cameraMovement.get()) camera->Move(CalculateCameraZPoint());
     if (_abilityData) _abilityData->Tick();
 }
 
 void BattleControllerSystem::LateUpdate() {
-    TickInOrder<&ITargettable::LateTick, &ITargettable::PrefetchLateTick>(_playerUnits);
-    TickInOrder<&ITargettable::LateTick, &ITargettable::PrefetchLateTick>(_enemyUnits);
+    for (std::size_t i = 0; i < _playerUnits.size(); ++i)
+        if (ITargettable* unit = _playerUnits[i].get()) unit->LateTick();
+    for (std::size_t i = 0; i < _enemyUnits.size(); ++i)
+        if (ITargettable* unit = _enemyUnits[i].get()) unit->LateTick();
 }
 
 void BattleControllerSystem::CheckUnitsListConsistent(TargettableList& unitsList) {

@@ -3,7 +3,6 @@
 // bosses, towers, the fortress) as the rest of the battle sees it. Every
 // participant is a scene component, so lists hold weak handles and notice a
 // participant whose object is gone.
-#include <cstddef>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -45,16 +44,6 @@ public:
     // One frame of behaviour, and its late part; called by the battle.
     virtual void Tick() = 0;
     virtual void LateTick() = 0;
-
-    // The battle's walks ask memory for a participant's first HOT_BYTES
-    // bytes some places ahead, then, a few places ahead, for what the next
-    // Tick, LateTick or GetTransform reaches beyond them (participant_prefetch.h):
-    // participants keep the fields those read first within these bytes.
-    // Hints only: they change nothing the participant does.
-    static constexpr std::size_t HOT_BYTES = 192;
-    virtual void PrefetchTick() const {}
-    virtual void PrefetchLateTick() const {}
-    virtual void PrefetchTransform() const {}
 
     // Takes a hit travelling along directionFrom; isStartAggro asks the
     // participant to react as attacked.

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "game/battle/participant_prefetch.h"
-
 namespace game {
 
 namespace {
@@ -46,9 +44,7 @@ void TargettableGrid::TakeSnapshot(const TargettableList& list, std::int64_t fra
     _frame = frame;
     _listSize = list.size();
     _entries.clear();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        PrefetchParticipantsAhead<&ITargettable::PrefetchTransform>(list, i);
-        const engine::Handle<ITargettable>& handle = list[i];
+    for (const auto& handle : list) {
         Entry& entry = _entries.emplace_back();
         entry.handle = handle;
         entry.target = handle.get();

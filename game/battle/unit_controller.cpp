@@ -24,7 +24,6 @@
 #include "game/battle/world_health_bar.h"
 #include "game/core/i_late_update_state.h"
 #include "game/core/i_update_state.h"
-#include "game/core/prefetch.h"
 #include "game/feedback/vibration_system.h"
 
 namespace game {
@@ -158,22 +157,6 @@ void UnitController::SetStateMachine(std::unique_ptr<UpdateStateMachine> stateMa
 void UnitController::Tick() {
     if (_isFreezed) return;
     if (IUpdateState* state = _tickTargets.update) state->Update();
-}
-
-// The active state's tick interface and the line after it, where a state
-// keeps its fields.
-void UnitController::PrefetchTick() const {
-    PrefetchBytes(_tickTargets.update, 2 * CACHE_LINE_BYTES);
-    // A marching unit's state starts from the unit's position.
-    if (_tickTargets.update) PrefetchObject(&transform());
-}
-
-void UnitController::PrefetchLateTick() const { PrefetchBytes(_tickTargets.lateUpdate, 2 * CACHE_LINE_BYTES); }
-
-// The aiming point and the body it hangs from, whose pose its own follows.
-void UnitController::PrefetchTransform() const {
-    if (const engine::Object* point = _targetPoint.get()) PrefetchObject(point);
-    PrefetchObject(&transform());
 }
 
 void UnitController::LateTick() {

@@ -70,9 +70,6 @@ public:
     void RequestState(const StateRequest& request) override;
     void Tick() override;
     void LateTick() override;
-    void PrefetchTick() const override;
-    void PrefetchLateTick() const override;
-    void PrefetchTransform() const override;
     void GetDamage(float damage, glm::vec3 directionFrom, bool isStartAggro) override;
     void SetFreeze(float seconds) override;
     IDamagable* DamageReceiver() override;
@@ -130,17 +127,15 @@ protected:
     UpdateStateMachine* MutableStateMachine() { return _stateMachine.get(); }
 
 private:
-    // What every tick, late tick and aiming point read, side by side right
-    // after the bases (within ITargettable::HOT_BYTES), so that a tick
-    // touches one or two lines of the unit and none of its machine: the
-    // battle ticks thousands of units a frame.
+    // What every tick and late tick reads, side by side right after the
+    // bases, so that a tick touches one or two lines of the unit and none of
+    // its machine: the battle ticks thousands of units a frame.
     UpdateStateMachine::FrameTickTargets _tickTargets;
     bool _isFreezed = false;
     bool _isDead = false;
     bool _startedAttack = false;
     engine::Handle<WorldHealthBar> _shownHurtBar;
-    TeamIndex _team = TeamIndex::Player;          // authored
-    engine::Handle<engine::Object> _targetPoint;  // authored
+    TeamIndex _team = TeamIndex::Player;  // authored
 
 protected:
     std::unique_ptr<HealthCalculator> _healthContainer;
@@ -164,6 +159,7 @@ private:
     std::vector<engine::Handle<engine::Object>> _objectToThrowAround;
     std::shared_ptr<engine::Material> _desaturatedMaterial;
     std::shared_ptr<UnitConfig> _config;
+    engine::Handle<engine::Object> _targetPoint;
     bool _isFindTweenInChild = false;
     bool _isRecreateRigidbodyAtStart = false;
     // Shown on the unit while it is frozen.
