@@ -32,6 +32,13 @@ void Transform::moved() {
     ++g_poseEpoch;
 }
 
+void Transform::prefetchForMove() const {
+    __builtin_prefetch(&poseVersion_, 1);
+    __builtin_prefetch(&localScale_, 1);
+    __builtin_prefetch(&owner_.parent_);
+    __builtin_prefetch(&owner_.children_);
+}
+
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     moved();

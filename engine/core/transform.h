@@ -60,6 +60,13 @@ public:
     std::uint32_t poseVersion() const { return poseVersion_; }
     static std::uint64_t poseEpoch();
 
+    // For walks over many objects' transforms: ask for the memory the walk
+    // is about to read while it works on the ones before. The first reads
+    // the pose version; the second all that setPosition and setRotation
+    // read and write of this transform and its object.
+    void prefetchPoseVersion() const { __builtin_prefetch(&poseVersion_); }
+    void prefetchForMove() const;
+
 private:
     friend class Object;
     void markDirty();

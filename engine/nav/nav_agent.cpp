@@ -35,12 +35,14 @@ void NavAgent::onDisable() {
     if (nav_) nav_->removeAgent(*this);
 }
 
+int NavAgent::crowdIndex() const { return nav_ ? nav_->state(*this).crowdIndex : -1; }
+
 void NavAgent::setSpeed(float speed) {
     assert(speed >= 0.f && "NavAgent::setSpeed: negative speed");
     speed_ = speed;
-    if (crowdIndex_ < 0) return;
-    dtCrowdAgent* ag = nav_->crowd_->getEditableAgent(crowdIndex_);
-    ag->params.maxSpeed = speed;
+    const int slot = crowdIndex();
+    if (slot < 0) return;
+    nav_->crowd_->getEditableAgent(slot)->params.maxSpeed = speed;
 }
 
 void NavAgent::setRadius(float radius) {
@@ -63,7 +65,7 @@ void NavAgent::setDestination(const glm::vec3& target) {
 void NavAgent::setStopped(bool stopped) {
     if (stopped_ == stopped) return;
     stopped_ = stopped;
-    if (crowdIndex_ < 0) return;
+    if (crowdIndex() < 0) return;
     if (stopped) nav_->halt(*this);
     else if (hasDestination_ && !arrived_) {
         nav_->requestMove(*this);
@@ -72,8 +74,9 @@ void NavAgent::setStopped(bool stopped) {
 
 float NavAgent::remainingDistance() const {
     if (!hasDestination_) return 0.f;
-    if (crowdIndex_ < 0 || !targetReachable_) return std::numeric_limits<float>::infinity();
-    const dtCrowdAgent* ag = nav_->crowd_->getAgent(crowdIndex_);
+    const int slot = crowdIndex();
+    if (slot < 0 || !targetReachable_) return std::numeric_limits<float>::infinity();
+    const dtCrowdAgent* ag = nav_->crowd_->getAgent(slot);
     glm::vec3 at{ag->npos[0], ag->npos[1], ag->npos[2]};
     if (arrived_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return glm::distance(at, goal_);
     float distance = 0.f;
@@ -90,8 +93,9 @@ float NavAgent::remainingDistance() const {
 }
 
 glm::vec3 NavAgent::velocity() const {
-    if (crowdIndex_ < 0) return glm::vec3(0.f);
-    const dtCrowdAgent* ag = nav_->crowd_->getAgent(crowdIndex_);
+    const int slot = crowdIndex();
+    if (slot < 0) return glm::vec3(0.f);
+    const dtCrowdAgent* ag = nav_->crowd_->getAgent(slot);
     return {ag->vel[0], ag->vel[1], ag->vel[2]};
 }
 

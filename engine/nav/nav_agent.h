@@ -33,7 +33,7 @@ public:
     bool isStopped() const { return stopped_; }
 
     // Whether the agent stands on the mesh (enabled, a mesh built, placed).
-    bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+    bool isOnNavMesh() const { return crowdIndex() >= 0; }
     // Path length left to the destination; 0 without one, infinity while
     // the agent is off the mesh or the destination is unreachable.
     float remainingDistance() const;
@@ -50,6 +50,9 @@ protected:
 private:
     friend class Navigation;
 
+    // The agent's slot in the crowd, -1 while it is off the mesh.
+    int crowdIndex() const;
+
     float speed_ = 3.5f;
     float acceleration_ = 8.f;
     float radius_ = 0.5f;
@@ -60,16 +63,17 @@ private:
     float repathDistance_ = 0.25f;
 
     Navigation* nav_ = nullptr;
-    int crowdIndex_ = -1;
-    std::size_t listIndex_ = 0;
+    std::size_t listIndex_ = 0;  // in the navigation's agent list
     glm::vec3 destination_{0.f};
-    glm::vec3 goal_{0.f};     // the destination moved onto the mesh
-    glm::vec3 written_{0.f};  // the position last given to the object
+    glm::vec3 goal_{0.f};  // the destination moved onto the mesh
+    // The position last given to the object, kept here while the agent is
+    // out of a navigation (which holds it meanwhile) so that it carries
+    // over when the agent comes back.
+    glm::vec3 written_{0.f};
     bool hasDestination_ = false;
     bool targetReachable_ = false;
     bool stopped_ = false;
     bool arrived_ = false;
-    std::uint32_t seenVersion_ = 0;
 };
 
 }  // namespace engine

@@ -131,19 +131,51 @@ void standAt(dtCrowdAgent& ag, dtPolyRef ref, const glm::vec3& onMesh) {
     ag.state = DT_CROWDAGENT_STATE_WALKING;
 }
 
+// The walks over all agents ask for what they read this many agents ahead,
+// so that its memory arrives while they work on the ones before: the first
+// walk does little per agent, the last a move of the object.
+constexpr std::size_t kVersionAhead = 16;
+constexpr std::size_t kAvoidanceAhead = 8;
+constexpr std::size_t kMoveAhead = 6;
+
+// What choosing an agent's avoidance reads of it: the neighbours and the
+// velocities after them, and the flags it writes.
+void prefetchAvoidanceFields(dtCrowd& crowd, int slot) {
+    if (slot < 0) return;
+    const dtCrowdAgent* ag = crowd.getAgent(slot);
+    __builtin_prefetch(&ag->neis[0]);
+    __builtin_prefetch(&ag->vel[2]);
+    __builtin_prefetch(&ag->params.updateFlags, 1);
+}
+
 }  // namespace
+
+// What moving an agent's object after the crowd's step reads: the crowd's
+// position and state for it, its own settings and the object's pose.
+void Navigation::prefetchMoveFields(dtCrowd& crowd, const NavAgent& agent, const AgentState& state) {
+    const dtCrowdAgent* ag = crowd.getAgent(state.crowdIndex);
+    __builtin_prefetch(&ag->npos[0]);
+    __builtin_prefetch(&ag->vel[2]);
+    __builtin_prefetch(&ag->targetState);
+    __builtin_prefetch(&agent.speed_);
+    __builtin_prefetch(&agent.arrived_);
+    state.transform->prefetchForMove();
+}
 
 Navigation::Navigation(const NavigationDef& def) : def_(def), crowdCapacity_(def.maxAgents) {
     assert(def.maxAgents > 0 && def.cellSize > 0.f && def.cellHeight > 0.f && "NavigationDef: sizes must be positive");
 }
 
 Navigation::~Navigation() {
-    for (NavAgent* a : agents_) {
-        a->crowdIndex_ = -1;
-        a->nav_ = nullptr;
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        agents_[i]->written_ = states_[i].written;
+        agents_[i]->nav_ = nullptr;
     }
     freeMesh();
 }
+
+Navigation::AgentState& Navigation::state(const NavAgent& agent) { return states_[agent.listIndex_]; }
+const Navigation::AgentState& Navigation::state(const NavAgent& agent) const { return states_[agent.listIndex_]; }
 
 Navigation* Navigation::current() { return Engine::exists() ? Engine::current().module<Navigation>() : nullptr; }
 
@@ -157,7 +189,7 @@ void Navigation::freeMesh() {
 }
 
 NavBuildResult Navigation::buildNavMesh() {
-    for (NavAgent* a : agents_) a->crowdIndex_ = -1;
+    for (AgentState& s : states_) s.crowdIndex = -1;
     freeMesh();
 
     NavBuildResult result;
@@ -223,7 +255,7 @@ bool Navigation::growCrowd() {
         crowd_ = old.release();
         return false;
     }
-    for (NavAgent* a : agents_) a->crowdIndex_ = -1;
+    for (AgentState& s : states_) s.crowdIndex = -1;
     for (NavAgent* a : agents_) place(*a);
     return true;
 }
@@ -243,20 +275,24 @@ void Navigation::addAgent(NavAgent& agent) {
     agent.nav_ = this;
     agent.listIndex_ = agents_.size();
     agents_.push_back(&agent);
+    states_.push_back({&agent.transform(), agent.written_});
     place(agent);
 }
 
 void Navigation::removeAgent(NavAgent& agent) {
     unplace(agent);
+    agent.written_ = state(agent).written;
     NavAgent* last = agents_.back();
     agents_[agent.listIndex_] = last;
+    states_[agent.listIndex_] = states_.back();
     last->listIndex_ = agent.listIndex_;
     agents_.pop_back();
+    states_.pop_back();
     agent.nav_ = nullptr;
 }
 
 void Navigation::place(NavAgent& agent) {
-    agent.seenVersion_ = agent.transform().poseVersion();
+    state(agent).seenVersion = agent.transform().poseVersion();
     if (!crowd_) return;
     glm::vec3 onMesh;
     const dtPolyRef ref = findUnder(*query_, *crowd_, def_.maxAgentRadius * 2.f, agent.transform().position(), onMesh);
@@ -285,7 +321,7 @@ void Navigation::place(NavAgent& agent) {
     standAt(*ag, ref, onMesh);
     ag->targetState = DT_CROWDAGENT_TARGET_NONE;
     ag->active = true;
-    agent.crowdIndex_ = slot;
+    state(agent).crowdIndex = slot;
     if (agent.hasDestination_ && !agent.stopped_ && !agent.arrived_) requestMove(agent);
 }
 
@@ -298,51 +334,59 @@ void Navigation::relocate(NavAgent& agent) {
         place(agent);
         return;
     }
-    agent.seenVersion_ = agent.transform().poseVersion();
-    standAt(*crowd_->getEditableAgent(agent.crowdIndex_), ref, onMesh);
+    AgentState& s = state(agent);
+    s.seenVersion = agent.transform().poseVersion();
+    standAt(*crowd_->getEditableAgent(s.crowdIndex), ref, onMesh);
     if (agent.hasDestination_ && !agent.stopped_ && !agent.arrived_) requestMove(agent);
-    else crowd_->resetMoveTarget(agent.crowdIndex_);
+    else crowd_->resetMoveTarget(s.crowdIndex);
 }
 
 void Navigation::unplace(NavAgent& agent) {
-    if (agent.crowdIndex_ < 0) return;
-    crowd_->removeAgent(agent.crowdIndex_);
-    freeSlots_.push_back(agent.crowdIndex_);
+    AgentState& s = state(agent);
+    if (s.crowdIndex < 0) return;
+    crowd_->removeAgent(s.crowdIndex);
+    freeSlots_.push_back(s.crowdIndex);
     std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
-    agent.crowdIndex_ = -1;
+    s.crowdIndex = -1;
 }
 
 void Navigation::applyRadius(NavAgent& agent) {
-    if (agent.crowdIndex_ < 0) return;
-    setAgentRadius(crowd_->getEditableAgent(agent.crowdIndex_)->params, std::min(agent.radius_, def_.maxAgentRadius));
+    const int slot = state(agent).crowdIndex;
+    if (slot < 0) return;
+    setAgentRadius(crowd_->getEditableAgent(slot)->params, std::min(agent.radius_, def_.maxAgentRadius));
 }
 
 void Navigation::requestMove(NavAgent& agent) {
-    if (agent.crowdIndex_ < 0) return;
+    const int slot = state(agent).crowdIndex;
+    if (slot < 0) return;
     const float ext[3] = {2.f, kSearchHalfHeight, 2.f};
     dtPolyRef ref = 0;
     query_->findNearestPoly(&agent.destination_.x, ext, crowd_->getFilter(0), &ref, &agent.goal_.x);
     agent.targetReachable_ = ref != 0;
-    if (ref) crowd_->requestMoveTarget(agent.crowdIndex_, ref, &agent.goal_.x);
-    else crowd_->resetMoveTarget(agent.crowdIndex_);
+    if (ref) crowd_->requestMoveTarget(slot, ref, &agent.goal_.x);
+    else crowd_->resetMoveTarget(slot);
 }
 
 void Navigation::halt(NavAgent& agent) {
     // Detour would let the agent coast to a stop at its acceleration; units
     // that arrive or are told to stop stand still at once.
-    crowd_->resetMoveTarget(agent.crowdIndex_);
-    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    const int slot = state(agent).crowdIndex;
+    crowd_->resetMoveTarget(slot);
+    dtCrowdAgent* ag = crowd_->getEditableAgent(slot);
     for (int i = 0; i < 3; ++i) ag->vel[i] = ag->nvel[i] = ag->dvel[i] = 0.f;
 }
 
 void Navigation::chooseAvoidance() {
     ++frame_;
-    for (NavAgent* a : agents_) {
-        if (a->crowdIndex_ < 0) continue;
-        dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
+    const std::size_t n = states_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAvoidanceAhead < n) prefetchAvoidanceFields(*crowd_, states_[i + kAvoidanceAhead].crowdIndex);
+        const int slot = states_[i].crowdIndex;
+        if (slot < 0) continue;
+        dtCrowdAgent* ag = crowd_->getEditableAgent(slot);
         const AvoidanceLevel level = def_.adaptiveAvoidance ? levelFor(*crowd_, *ag) : kHighAvoidance;
         unsigned char flags = kBaseFlags;
-        if ((frame_ + a->listIndex_) % kVisibilityPeriod == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+        if ((frame_ + i) % kVisibilityPeriod == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
         if (level != kNoAvoidance) {
             flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
             ag->params.obstacleAvoidanceType = static_cast<unsigned char>(level - 1);
@@ -353,38 +397,48 @@ void Navigation::chooseAvoidance() {
 
 void Navigation::frameUpdate() { updateCrowd(Engine::current().time().deltaTime()); }
 
-void Navigation::updateCrowd(float dt) {
+void Navigation::followMovesByHand() {
     // Objects moved by hand since the last frame (pushed, put somewhere):
     // their agents jump along, keeping their places in the crowd. An object
     // only turned where its agent put it (a unit facing its
     // target) keeps walking.
-    for (NavAgent* a : agents_) {
-        if (a->transform().poseVersion() == a->seenVersion_) continue;
-        const glm::vec3 offset = a->transform().position() - a->written_;
-        if (a->crowdIndex_ >= 0 && glm::dot(offset, offset) < kUnmovedDistanceSq) {
-            a->seenVersion_ = a->transform().poseVersion();
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        if (i + kVersionAhead < states_.size()) states_[i + kVersionAhead].transform->prefetchPoseVersion();
+        AgentState& s = states_[i];
+        const std::uint32_t version = s.transform->poseVersion();
+        if (version == s.seenVersion) continue;
+        const glm::vec3 offset = s.transform->position() - s.written;
+        if (s.crowdIndex >= 0 && glm::dot(offset, offset) < kUnmovedDistanceSq) {
+            s.seenVersion = version;
             continue;
         }
-        if (a->crowdIndex_ >= 0) {
-            relocate(*a);
+        NavAgent& a = *agents_[i];
+        if (s.crowdIndex >= 0) {
+            relocate(a);
         } else {
-            unplace(*a);
-            place(*a);
+            unplace(a);
+            place(a);
         }
     }
-    if (!crowd_ || dt <= 0.f) return;
-    chooseAvoidance();
-    crowd_->update(dt, nullptr);
+}
 
-    for (NavAgent* a : agents_) {
-        if (a->crowdIndex_ < 0) continue;
-        const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
-        Transform& t = a->transform();
+void Navigation::moveObjects(float dt) {
+    const std::size_t n = states_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kMoveAhead < n) {
+            const AgentState& ahead = states_[i + kMoveAhead];
+            if (ahead.crowdIndex >= 0) prefetchMoveFields(*crowd_, *agents_[i + kMoveAhead], ahead);
+        }
+        AgentState& s = states_[i];
+        if (s.crowdIndex < 0) continue;
+        NavAgent* a = agents_[i];
+        const dtCrowdAgent* ag = crowd_->getAgent(s.crowdIndex);
+        Transform& t = *s.transform;
         const glm::vec3 position{ag->npos[0], ag->npos[1], ag->npos[2]};
         const glm::vec3 velocity{ag->vel[0], 0.f, ag->vel[2]};
-        if (position != a->written_) {
+        if (position != s.written) {
             t.setPosition(position);
-            a->written_ = position;
+            s.written = position;
             if (a->updateRotation_ && glm::dot(velocity, velocity) > 0.01f) {
                 const glm::quat facing = glm::angleAxis(std::atan2(velocity.x, velocity.z), glm::vec3(0, 1, 0));
                 const glm::quat current = t.rotation();
@@ -392,7 +446,7 @@ void Navigation::updateCrowd(float dt) {
                 const float step = glm::radians(a->angularSpeed_) * dt;
                 t.setRotation(angle <= step ? facing : glm::slerp(current, facing, step / angle));
             }
-            a->seenVersion_ = t.poseVersion();
+            s.seenVersion = t.poseVersion();
         }
         if (a->hasDestination_ && !a->arrived_ && !a->stopped_ && a->targetReachable_ &&
             ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
@@ -401,6 +455,14 @@ void Navigation::updateCrowd(float dt) {
             halt(*a);
         }
     }
+}
+
+void Navigation::updateCrowd(float dt) {
+    followMovesByHand();
+    if (!crowd_ || dt <= 0.f) return;
+    chooseAvoidance();
+    crowd_->update(dt, nullptr);
+    moveObjects(dt);
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@ class dtNavMeshQuery;
 namespace engine {
 
 class NavAgent;
+class Transform;
 
 struct NavigationDef {
     // Mesh resolution and the agent the mesh is carved for.
@@ -82,16 +83,34 @@ private:
     void applyRadius(NavAgent& agent);
     void requestMove(NavAgent& agent);
     void halt(NavAgent& agent);
+    // The walks of a crowd update, in their order.
+    void followMovesByHand();
     void chooseAvoidance();
+    void moveObjects(float dt);
     void freeMesh();
     bool makeCrowd(int capacity);
     bool growCrowd();
+
+    // What the per-frame walks read of an agent, kept densely in step with
+    // agents_ (the same index) so that a walk over thousands of agents
+    // streams through one array and reaches into each object only where
+    // something changed.
+    struct AgentState {
+        Transform* transform;
+        glm::vec3 written{0.f};  // the position last given to the object
+        std::uint32_t seenVersion = 0;
+        int crowdIndex = -1;
+    };
+    AgentState& state(const NavAgent& agent);
+    const AgentState& state(const NavAgent& agent) const;
+    static void prefetchMoveFields(dtCrowd& crowd, const NavAgent& agent, const AgentState& state);
 
     NavigationDef def_;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     std::vector<NavAgent*> agents_;
+    std::vector<AgentState> states_;  // states_[i] is agents_[i]'s
     int crowdCapacity_;
     std::vector<int> freeSlots_;  // the crowd's free slots, a min-heap
     std::size_t frame_ = 0;

@@ -222,6 +222,40 @@ TEST_F(NavTest, APushedWalkerWalksOnFromWhereItLands) {
     EXPECT_LT(glm::distance(agent->transform().position(), glm::vec3(0, 0, 15)), 0.5f);
 }
 
+// Agents leaving the list from its middle, one pushed by hand, one coming
+// back: each of the others still walks its own lane to its own destination.
+TEST_F(NavTest, AgentsLeavingFromTheMiddleLeaveTheOthersOnTheirOwnWays) {
+    makeField(false);
+    nav->buildNavMesh();
+    std::vector<NavAgent*> agents;
+    auto lane = [](std::size_t i) { return -7.5f + 3.f * static_cast<float>(i); };
+    for (std::size_t i = 0; i < 6; ++i) {
+        agents.push_back(makeAgent({lane(i), 0, -15}));
+        agents.back()->setDestination({lane(i), 0, 15});
+    }
+    runSeconds(1.f);
+    agents[1]->setEnabled(false);
+    const glm::vec3 parked = agents[1]->transform().position();
+    engine.destroy(&agents[3]->object());
+    engine.runFrame(1.f / 30.f);
+    ASSERT_EQ(nav->agentCount(), 4);
+    const std::vector<std::size_t> walking{0, 2, 4, 5};
+    agents[5]->transform().setPosition(agents[5]->transform().position() + glm::vec3(-1, 0, 0));
+    runSeconds(12.f, [&] {
+        for (std::size_t i : walking)
+            ASSERT_LT(std::abs(agents[i]->transform().position().x - lane(i)), 1.2f) << "agent " << i;
+    });
+    for (std::size_t i : walking) {
+        EXPECT_TRUE(agents[i]->hasArrived()) << "agent " << i;
+        EXPECT_LT(glm::distance(agents[i]->transform().position(), glm::vec3(lane(i), 0, 15)), 0.5f) << "agent " << i;
+    }
+    EXPECT_EQ(agents[1]->transform().position(), parked);
+    agents[1]->setEnabled(true);
+    runSeconds(12.f);
+    EXPECT_TRUE(agents[1]->hasArrived());
+    EXPECT_LT(glm::distance(agents[1]->transform().position(), glm::vec3(lane(1), 0, 15)), 0.5f);
+}
+
 // An army larger than the crowd was made for: the crowd doubles, and the
 // agents already walking go on walking to where they were going.
 TEST(NavCrowdTest, AFullCrowdGrowsAndKeepsEveryAgentWalking) {
