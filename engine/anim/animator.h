@@ -90,19 +90,23 @@ private:
         int i = 0;
     };
     struct LayerState {
-        int state = 0;
         float time = 0;
-        bool entered = true;  // events at time 0 of a fresh state still fire
-        int next = -1;        // cross-fade target, -1 when none
         float nextTime = 0;
-        bool nextEntered = true;
         float blendElapsed = 0;
         float blendTime = 0;
         float weight = 1;
-        // The state and parameter version the transitions were last found
-        // not to fire at; -1 when they must be looked at.
-        int quietState = -1;
+        // The parameter version the transitions were last found not to fire
+        // at, in state quietState (-1 when they must be looked at).
         std::uint32_t quietVersion = 0;
+        // States by index in their layer, which holds at most
+        // ControllerGraph::kMaxStates: a soldier's controller has a layer per
+        // kind of soldier, all of which step every frame, and at this size
+        // they take two cache lines instead of three.
+        std::int16_t state = 0;
+        std::int16_t next = -1;  // cross-fade target, -1 when none
+        std::int16_t quietState = -1;
+        bool entered = true;  // events at time 0 of a fresh state still fire
+        bool nextEntered = true;
     };
     // Per graph target: the angles last written, and the cosines and sines
     // of their halves, so that a write recomputes only the axes that moved.

@@ -94,6 +94,12 @@ ControllerGraph::ControllerGraph(const AnimatorController& controller) {
         layer.name = authored.name;
         layer.weight = std::clamp(authored.weight, 0.f, 1.f);
         for (const AnimatorState& s : authored.states) {
+            if (layer.states.size() == kMaxStates) {
+                warn(controller, layerPlace + "/states",
+                     "more than " + std::to_string(kMaxStates) + " states; the states from \"" + s.name +
+                         "\" on are dropped");
+                break;
+            }
             State& state = layer.states.emplace_back();
             state.name = s.name;
             state.speed = s.speed;

@@ -4,6 +4,7 @@
 // animated (path, property) pair as a numbered channel, so animators work on
 // flat arrays and never look names up while playing.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ public:
         // while the parameters stay the same.
         bool exitTimed = false;
     };
+    // The states a layer holds, so that an animator keeps a state's index in
+    // 16 bits; an authored layer's states past these are dropped.
+    static constexpr std::size_t kMaxStates = 32768;
     struct Layer {
         std::string name;
         float weight = 1;

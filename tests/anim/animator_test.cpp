@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/anim/anim.h"
+#include "engine/anim/controller_graph.h"
 
 namespace engine {
 namespace {
@@ -335,6 +336,28 @@ TEST_F(AnimatorTest, ContentFaultsDropOnlyTheFaultyPiece) {
     EXPECT_TRUE(a->isInState("Idle")) << "the unknown default falls back to the first state";
     EXPECT_FLOAT_EQ(body(a).transform().localPosition().y, 4.f);
     EXPECT_EQ(a->object().findChild("Missing"), nullptr);
+}
+
+// An animator keeps a state's index in 16 bits: a layer holds as many states
+// as that can index, the last of them reachable, and drops the rest.
+TEST_F(AnimatorTest, ALayerHoldsAsManyStatesAsAnAnimatorCanIndex) {
+    constexpr std::size_t kMax = ControllerGraph::kMaxStates;
+    auto name = [](std::size_t i) { return "S" + std::to_string(i); };
+    AnimatorLayer layer{"Base", 1, "", {}, {}};
+    for (std::size_t i = 0; i <= kMax; ++i) layer.states.push_back({name(i), nullptr, 1});
+    layer.transitions = {transition(name(0), name(kMax), {{"Dropped", ConditionMode::If, 0}}),
+                         transition(name(0), name(kMax - 1), {{"Last", ConditionMode::If, 0}})};
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters = {{"Dropped", AnimatorParameterType::Trigger, 0},
+                              {"Last", AnimatorParameterType::Trigger, 0}};
+    controller->layers = {layer};
+    Animator* a = spawn(controller);
+    a->setTrigger(Animator::paramId("Dropped"));
+    run(0.1f);
+    EXPECT_TRUE(a->isInState(name(0))) << "no transition into a dropped state";
+    a->setTrigger(Animator::paramId("Last"));
+    run(0.1f);
+    EXPECT_TRUE(a->isInState(name(kMax - 1)));
 }
 
 TEST_F(AnimatorTest, ReEnablingRestartsAndInstancesAnimateTheirOwnChildren) {
