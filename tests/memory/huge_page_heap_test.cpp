@@ -1,6 +1,7 @@
 #include "engine/platform/memory/huge_page_heap.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +34,8 @@ std::string mappingFlags(const void* address) {
 bool kernelHasHugePages() {
     std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string modes;
-    return std::getline(enabled, modes) && modes.find("[never]") == std::string::npos;
+    return std::getline(enabled, modes) && modes.find("[never]") == std::string::npos &&
+           prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) == 0;
 }
 
 bool underSanitizer() {
@@ -52,6 +54,15 @@ TEST(HugePageHeap, ReservesNothingOutsideItsBounds) {
         EXPECT_EQ(heap.reservedBytes, 0u) << bytes;
         EXPECT_FALSE(heap.skipped.empty()) << bytes;
     }
+}
+
+// A process that switched huge pages off keeps its heap as it is.
+TEST(HugePageHeap, ReservesNothingWhereHugePagesAreSwitchedOff) {
+    ASSERT_EQ(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0);
+    const engine::HugePageHeap heap = engine::reserveHugePageHeap(64 * kMiB);
+    ASSERT_EQ(prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0), 0);
+    EXPECT_EQ(heap.reservedBytes, 0u);
+    EXPECT_NE(heap.skipped.find("switched off"), std::string::npos) << heap.skipped;
 }
 
 // Memory allocated after the reserve lies in the range marked for huge

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 #endif
 
@@ -20,10 +22,21 @@ constexpr std::size_t kLargestReserve = std::size_t(1) << 30;
 // The allocator's own starting threshold for blocks mapped on their own.
 constexpr int kDefaultMappedBlockBytes = 128 << 10;
 
+// Why the kernel would give this process no huge pages, if it would not.
+std::string hugePagesRefused() {
+    std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    if (!std::getline(enabled, modes)) return "the kernel has no transparent huge pages";
+    if (modes.find("[never]") != std::string::npos) return "transparent huge pages are switched off on this machine";
+    if (prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) == 1) return "transparent huge pages are switched off for this process";
+    return {};
+}
+
 HugePageHeap reserveHugePageHeap(std::size_t bytes) {
     constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
     if (bytes < 2 * kHugePage || bytes > kLargestReserve)
         return {0, "the reserve is not between two huge pages and 1 GB"};
+    if (std::string refused = hugePagesRefused(); !refused.empty()) return {0, std::move(refused)};
     // One block of the whole reserve, taken from the heap rather than mapped
     // on its own, grows the heap by that much; freed, it stays as the heap's
     // free top, which later blocks are cut from. The thresholds are twice the

@@ -30,7 +30,8 @@ inline constexpr std::size_t kBattleHeapReserve = std::size_t(512) << 20;
 
 // At most 1 GB. Does nothing (and says why) where the allocator is not the C library's
 // (sanitizers, memory checkers), where the heap cannot grow by `bytes`, or
-// where the kernel has no transparent huge pages.
+// where the kernel has no transparent huge pages or they are switched off,
+// for the machine or for this process.
 HugePageHeap reserveHugePageHeap(std::size_t bytes);
 
 }  // namespace engine
