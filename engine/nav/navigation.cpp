@@ -44,11 +44,12 @@ constexpr float kUnmovedDistanceSq = 1e-6f;
 enum AvoidanceLevel : unsigned char { kNoAvoidance, kLowAvoidance, kMediumAvoidance, kHighAvoidance };
 constexpr float kClosingSpeed = 0.2f;  // units per second
 
-AvoidanceLevel levelFor(dtCrowd& crowd, const dtCrowdAgent& ag) {
+// `agents` is the crowd's array of agents, in slot order.
+AvoidanceLevel levelFor(const dtCrowdAgent* agents, const dtCrowdAgent& ag) {
     if (ag.dvel[0] * ag.dvel[0] + ag.dvel[2] * ag.dvel[2] < 1e-4f) return kNoAvoidance;
     int closing = 0;
     for (int i = 0; i < ag.nneis; ++i) {
-        const dtCrowdAgent* other = crowd.getAgent(ag.neis[i].idx);
+        const dtCrowdAgent* other = &agents[ag.neis[i].idx];
         const float dx = other->npos[0] - ag.npos[0], dz = other->npos[2] - ag.npos[2];
         const float vx = other->vel[0] - ag.dvel[0], vz = other->vel[2] - ag.dvel[2];
         // Closing speed along the line between the two.
@@ -140,23 +141,20 @@ constexpr std::size_t kMoveAhead = 6;
 
 // What choosing an agent's avoidance reads of it: the neighbours and the
 // velocities after them, and the flags it writes.
-void prefetchAvoidanceFields(dtCrowd& crowd, int slot) {
-    if (slot < 0) return;
-    const dtCrowdAgent* ag = crowd.getAgent(slot);
-    __builtin_prefetch(&ag->neis[0]);
-    __builtin_prefetch(&ag->vel[2]);
-    __builtin_prefetch(&ag->params.updateFlags, 1);
+void prefetchAvoidanceFields(const dtCrowdAgent& ag) {
+    __builtin_prefetch(&ag.neis[0]);
+    __builtin_prefetch(&ag.vel[2]);
+    __builtin_prefetch(&ag.params.updateFlags, 1);
 }
 
 }  // namespace
 
 // What moving an agent's object after the crowd's step reads: the crowd's
 // position and state for it, its own settings and the object's pose.
-void Navigation::prefetchMoveFields(dtCrowd& crowd, const NavAgent& agent, const AgentState& state) {
-    const dtCrowdAgent* ag = crowd.getAgent(state.crowdIndex);
-    __builtin_prefetch(&ag->npos[0]);
-    __builtin_prefetch(&ag->vel[2]);
-    __builtin_prefetch(&ag->targetState);
+void Navigation::prefetchMoveFields(const dtCrowdAgent& ag, const NavAgent& agent, const AgentState& state) {
+    __builtin_prefetch(&ag.npos[0]);
+    __builtin_prefetch(&ag.vel[2]);
+    __builtin_prefetch(&ag.targetState);
     __builtin_prefetch(&agent.speed_);
     __builtin_prefetch(&agent.arrived_);
     state.transform->prefetchForMove();
@@ -378,13 +376,17 @@ void Navigation::halt(NavAgent& agent) {
 
 void Navigation::chooseAvoidance() {
     ++frame_;
+    // The crowd keeps its agents in one array by slot: indexed directly
+    // rather than through a library call for each agent and neighbour.
+    dtCrowdAgent* const crowdAgents = crowd_->getEditableAgent(0);
     const std::size_t n = states_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAvoidanceAhead < n) prefetchAvoidanceFields(*crowd_, states_[i + kAvoidanceAhead].crowdIndex);
+        if (i + kAvoidanceAhead < n && states_[i + kAvoidanceAhead].crowdIndex >= 0)
+            prefetchAvoidanceFields(crowdAgents[states_[i + kAvoidanceAhead].crowdIndex]);
         const int slot = states_[i].crowdIndex;
         if (slot < 0) continue;
-        dtCrowdAgent* ag = crowd_->getEditableAgent(slot);
-        const AvoidanceLevel level = def_.adaptiveAvoidance ? levelFor(*crowd_, *ag) : kHighAvoidance;
+        dtCrowdAgent* ag = &crowdAgents[slot];
+        const AvoidanceLevel level = def_.adaptiveAvoidance ? levelFor(crowdAgents, *ag) : kHighAvoidance;
         unsigned char flags = kBaseFlags;
         if ((frame_ + i) % kVisibilityPeriod == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
         if (level != kNoAvoidance) {
@@ -423,16 +425,18 @@ void Navigation::followMovesByHand() {
 }
 
 void Navigation::moveObjects(float dt) {
+    const dtCrowdAgent* const crowdAgents = crowd_->getAgent(0);
     const std::size_t n = states_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kMoveAhead < n) {
             const AgentState& ahead = states_[i + kMoveAhead];
-            if (ahead.crowdIndex >= 0) prefetchMoveFields(*crowd_, *agents_[i + kMoveAhead], ahead);
+            if (ahead.crowdIndex >= 0)
+                prefetchMoveFields(crowdAgents[ahead.crowdIndex], *agents_[i + kMoveAhead], ahead);
         }
         AgentState& s = states_[i];
         if (s.crowdIndex < 0) continue;
         NavAgent* a = agents_[i];
-        const dtCrowdAgent* ag = crowd_->getAgent(s.crowdIndex);
+        const dtCrowdAgent* ag = &crowdAgents[s.crowdIndex];
         Transform& t = *s.transform;
         const glm::vec3 position{ag->npos[0], ag->npos[1], ag->npos[2]};
         const glm::vec3 velocity{ag->vel[0], 0.f, ag->vel[2]};

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 
 class dtCrowd;
+struct dtCrowdAgent;
 class dtNavMesh;
 class dtNavMeshQuery;
 
@@ -103,7 +104,7 @@ private:
     };
     AgentState& state(const NavAgent& agent);
     const AgentState& state(const NavAgent& agent) const;
-    static void prefetchMoveFields(dtCrowd& crowd, const NavAgent& agent, const AgentState& state);
+    static void prefetchMoveFields(const dtCrowdAgent& ag, const NavAgent& agent, const AgentState& state);
 
     NavigationDef def_;
     dtNavMesh* mesh_ = nullptr;
