@@ -74,7 +74,7 @@ public:
 
     // One step of `delta` seconds (before `speed`): transitions, clip time,
     // events and, when `pose` is set, the pose. The AnimatorSystem calls it
-    // once per frame; in a crowd it poses each animator every other frame.
+    // once per frame; in a crowd it poses each animator every few frames.
     void advance(float delta, bool pose = true);
 
     static void describe(Fields<Animator>& f);

@@ -1,6 +1,7 @@
 #include "engine/anim/animator_system.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/anim/animator.h"
 
@@ -32,14 +33,19 @@ void AnimatorSystem::compact() {
     hasHoles_ = false;
 }
 
+std::size_t AnimatorSystem::posePeriod(std::size_t live) {
+    if (live <= kCrowdSize) return 1;
+    return std::max<std::size_t>(2, std::bit_ceil((live + kPosesPerFrame - 1) / kPosesPerFrame));
+}
+
 void AnimatorSystem::frameUpdate() {
     compact();
     const Time& time = Engine::current().time();
-    const bool crowd = live_ > kCrowdSize;
+    const std::size_t period = posePeriod(live_);
     ++frame_;
     // Animators enabled during this pass start next frame.
     const std::size_t count = animators_.size();
-    auto posed = [&](std::size_t i) { return !crowd || (frame_ + i) % 2 == 0; };
+    auto posed = [&](std::size_t i) { return ((frame_ + i) & (period - 1)) == 0; };
     // Each animator's memory is scattered over the heap: it is asked for
     // ahead, the animator kSelfAhead places on, its state kStateAhead on and
     // its parts' transforms kPartsAhead on.

@@ -19,6 +19,15 @@ public:
     // which nobody tells apart among hundreds of soldiers, while clip time,
     // transitions and events still advance every frame.
     static constexpr std::size_t kCrowdSize = 256;
+    // A crowd too big for that poses at most this many a frame, each animator
+    // every posePeriod() frames: among thousands of figures a few pixels
+    // tall, limbs at a quarter of the frame rate look the same, and posing
+    // stops growing with the crowd.
+    static constexpr std::size_t kPosesPerFrame = 1024;
+
+    // Every how many frames each animator is posed with `live` of them: 1,
+    // or the power of two that keeps the poses a frame within the budget.
+    static std::size_t posePeriod(std::size_t live);
 
     AnimatorSystem() = default;
     AnimatorSystem(const AnimatorSystem&) = delete;

@@ -412,6 +412,32 @@ TEST_F(AnimatorTest, ACrowdIsPosedEveryOtherFrameWhileItsClocksRunEveryFrame) {
     EXPECT_EQ(posedAt(0.15f), static_cast<long>(crowd.size()));
 }
 
+TEST_F(AnimatorTest, ACrowdPastThePosingBudgetIsPosedAQuarterAtATimeAndEveryAnimatorInTurn) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->layers = {
+        {"Base",
+         1,
+         "",
+         {{"Walk", clipOf("Body", AnimatedProperty::PositionX, AnimationCurve::linear(0, 0, 100, 100), true, 100), 1}},
+         {}}};
+    std::vector<Animator*> crowd;
+    for (std::size_t i = 0; i < 2 * AnimatorSystem::kPosesPerFrame + 1; ++i) crowd.push_back(spawn(controller));
+    std::vector<int> timesPosed(crowd.size(), 0);
+    for (int frame = 1; frame <= 4; ++frame) {
+        run(0.05f);
+        long posedNow = 0;
+        for (std::size_t i = 0; i < crowd.size(); ++i)
+            if (std::abs(bodyX(crowd[i]) - 0.05f * static_cast<float>(frame)) < 1e-4f) {
+                ++timesPosed[i];
+                ++posedNow;
+            }
+        EXPECT_LE(posedNow, static_cast<long>(AnimatorSystem::kPosesPerFrame)) << "frame " << frame;
+        EXPECT_GE(posedNow, static_cast<long>(crowd.size() / 4)) << "frame " << frame;
+    }
+    EXPECT_EQ(std::count(timesPosed.begin(), timesPosed.end(), 1), static_cast<long>(crowd.size()))
+        << "each animator posed once in four frames";
+}
+
 // Every animator's pose is worked out in the same working arrays: one
 // animator's samples must never show through in another's, whatever their
 // controllers, their states and the order they are posed in.
