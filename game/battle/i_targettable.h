@@ -24,7 +24,10 @@ public:
     // True once the participant has been killed.
     virtual bool IsDead() const = 0;
     // The aiming point: its position is the participant's position for every
-    // distance test, for the camera and for end points.
+    // distance test, for the camera and for end points. It stays the same
+    // transform for as long as that transform's object exists: the target
+    // search keeps it from frame to frame and asks again only once the
+    // object is gone.
     virtual engine::Transform& GetTransform() = 0;
     // The point projectiles fly to.
     virtual engine::Transform& GetShootTargetPoint() = 0;

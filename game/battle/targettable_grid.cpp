@@ -29,7 +29,11 @@ float CellSizeFor(float span, double count) {
 }  // namespace
 
 void TargettableGrid::Refresh(const TargettableList& list, std::int64_t frame) {
-    if (frame != _frame || list.size() > _listSize) return TakeSnapshot(list, frame);
+    if (frame != _frame) {
+        if (!CarryOver(list, frame)) TakeSnapshot(list, frame);
+        return;
+    }
+    if (list.size() > _listSize) return TakeSnapshot(list, frame);
     bool changed = false;
     if (list.size() != _listSize) {
         if (!DropRemoved(list)) return TakeSnapshot(list, frame);
@@ -47,15 +51,65 @@ void TargettableGrid::TakeSnapshot(const TargettableList& list, std::int64_t fra
     for (const auto& handle : list) {
         Entry& entry = _entries.emplace_back();
         entry.handle = handle;
-        entry.target = handle.get();
-        if (!entry.target) continue;
-        entry.aim = &entry.target->GetTransform();
-        const glm::vec3 position = entry.aim->position();  // cleans the pose, so read the version after it
-        entry.poseVersion = entry.aim->poseVersion();
-        entry.x = position.x;
-        entry.z = position.z;
+        if (ITargettable* target = handle.get()) Aim(entry, *target);
     }
     Bucket();
+}
+
+bool TargettableGrid::CarryOver(const TargettableList& list, std::int64_t frame) {
+    if (list.size() > _entries.size()) return false;
+    // Removals keep the order of the rest, so one merge walk keeps exactly
+    // the entries of the list's handles, in its order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _entries.size() && kept < list.size(); ++i)
+        if (_entries[i].handle == list[kept]) _entries[kept++] = _entries[i];
+    if (kept != list.size()) return false;
+    bool changed = kept != _entries.size();
+    _entries.resize(kept);
+    _frame = frame;
+    _listSize = kept;
+    _poseEpoch = engine::Transform::poseEpoch();
+    // The aiming points are scattered over the heap: ask for the front of
+    // the transform some entries ahead, where its pose version lies. Only
+    // the address is handed to the cache, so an object gone since is
+    // harmless.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (i + kAhead < kept && _entries[i + kAhead].alive) __builtin_prefetch(_entries[i + kAhead].aim);
+        Entry& entry = _entries[i];
+        if (!entry.inList) {  // a handle listed twice, one of them removed
+            entry.inList = true;
+            changed = true;
+        }
+        if (!entry.alive) continue;  // a dead handle stays dead
+        ITargettable* target = entry.handle.get();
+        if (!target) {
+            entry.alive = false;
+            changed = true;
+            continue;
+        }
+        const float x = entry.x, z = entry.z;
+        if (!entry.aimObject.alive()) Aim(entry, *target);
+        else if (entry.aim->poseVersion() != entry.poseVersion) ReadPosition(entry);
+        else continue;
+        changed = changed || x != entry.x || z != entry.z;
+    }
+    if (changed) Bucket();
+    return true;
+}
+
+void TargettableGrid::Aim(Entry& entry, ITargettable& target) {
+    entry.alive = true;
+    entry.aim = &target.GetTransform();
+    entry.aimObject = &entry.aim->object();
+    ReadPosition(entry);
+}
+
+void TargettableGrid::ReadPosition(Entry& entry) {
+    const glm::vec3 position = entry.aim->position();  // cleans the pose, so read the version after it
+    entry.poseVersion = entry.aim->poseVersion();
+    entry.x = position.x;
+    entry.z = position.z;
 }
 
 bool TargettableGrid::DropRemoved(const TargettableList& list) {
@@ -74,12 +128,9 @@ bool TargettableGrid::RereadMoved() {
     bool moved = false;
     for (Entry& entry : _entries) {
         if (!entry.Searchable() || entry.aim->poseVersion() == entry.poseVersion) continue;
-        const glm::vec3 position = entry.aim->position();
-        entry.poseVersion = entry.aim->poseVersion();
-        if (position.x == entry.x && position.z == entry.z) continue;  // turned or rose in place
-        entry.x = position.x;
-        entry.z = position.z;
-        moved = true;
+        const float x = entry.x, z = entry.z;
+        ReadPosition(entry);
+        moved = moved || x != entry.x || z != entry.z;  // not when it turned or rose in place
     }
     return moved;
 }
@@ -201,7 +252,7 @@ std::vector<ITargettable*> TargettableGrid::AllInside(glm::vec3 position, float 
             if (PlanarSqrDistance(position, item->x, item->z) < radiusSq) indices.push_back(item->entry);
     std::sort(indices.begin(), indices.end());
     inside.reserve(indices.size());
-    for (std::uint32_t index : indices) inside.push_back(_entries[index].target);
+    for (std::uint32_t index : indices) inside.push_back(_entries[index].Target());
     return inside;
 }
 
@@ -210,7 +261,7 @@ ITargettable* TargettableGrid::Nearest(glm::vec3 position) const {
     // The walk starts from the first entry and replaces it only by a strictly
     // nearer one, so a first entry at no comparable distance stays.
     const Entry& first = _entries[_firstSearchable];
-    if (std::isnan(PlanarSqrDistance(position, first.x, first.z))) return first.target;
+    if (std::isnan(PlanarSqrDistance(position, first.x, first.z))) return first.Target();
 
     std::uint32_t best = kNone;
     float bestSq = std::numeric_limits<float>::infinity();
@@ -249,7 +300,7 @@ ITargettable* TargettableGrid::Nearest(glm::vec3 position) const {
             }
         }
     }
-    return _entries[best].target;
+    return _entries[best].Target();
 }
 
 }  // namespace game

@@ -9,8 +9,14 @@
 // Staying exact. The grid keeps a snapshot of the list: every entry with its
 // list index, its aiming point's transform and that transform's pose version.
 // Refresh, called before every question, brings it up to date:
-//   - in a new frame the snapshot is taken afresh (handles may have died at
-//     the end of the previous frame, so no pointer outlives its frame);
+//   - in a new frame the snapshot is carried over when the list is what
+//     remains of it after removals: each entry's handle and aiming point's
+//     object are checked again (either may have died at the end of the
+//     previous frame), an aiming point whose object died is asked for again,
+//     and only the aiming points whose pose version moved are read again.
+//     A big battle's participants mostly stand or walk, and a fresh snapshot
+//     fetched every participant and its aiming point every frame; any other
+//     list (a participant added) takes the snapshot afresh;
 //   - within a frame a shorter list means removals; they keep the relative
 //     order of the rest, so the removed entries are found by one merge walk
 //     and the captured indices still order the survivors correctly;
@@ -18,9 +24,9 @@
 //     somewhere; the entries whose aiming point changed pose version re-read
 //     their position.
 // So every answer uses current positions and current membership, whatever
-// moved or died between two questions. Pointers are only followed within the
-// frame that captured them, which is safe because the engine defers
-// destruction to the end of the frame. Main thread only.
+// moved or died between two questions. Pointers are only followed after
+// their handles were checked in the frame, which is safe because the engine
+// defers destruction to the end of the frame. Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -54,14 +60,19 @@ public:
     ITargettable* Nearest(glm::vec3 position) const;
 
 private:
+    // 40 bytes, as many as the snapshot's entries have always taken: the
+    // battle's heap, and with it the physics, lays out as before.
     struct Entry {
         engine::Handle<ITargettable> handle;
-        ITargettable* target = nullptr;  // null when the handle was dead at the snapshot
-        const engine::Transform* aim = nullptr;
+        const engine::Transform* aim = nullptr;  // followed only while aimObject lives
+        engine::Handle<engine::Object> aimObject;
         std::uint32_t poseVersion = 0;
         float x = 0.f, z = 0.f;
+        bool alive = false;  // the handle's target existed when last checked
         bool inList = true;  // false once removed from the list
-        bool Searchable() const { return target && inList; }
+        bool Searchable() const { return alive && inList; }
+        // Valid within the frame of the last check, while Searchable().
+        ITargettable* Target() const { return handle.get(); }
     };
     // A searchable entry in its cell, with its position at hand.
     struct Item {
@@ -73,6 +84,12 @@ private:
     };
 
     void TakeSnapshot(const TargettableList& list, std::int64_t frame);
+    // False, with the entries left unusable, when `list` is not what remains
+    // of the snapshot after removals.
+    bool CarryOver(const TargettableList& list, std::int64_t frame);
+    // The entry's aiming point asked of `target`, and its position.
+    static void Aim(Entry& entry, ITargettable& target);
+    static void ReadPosition(Entry& entry);
     // False when `list` is not what remains of the snapshot after removals.
     bool DropRemoved(const TargettableList& list);
     // True when a searchable entry's planar position changed.

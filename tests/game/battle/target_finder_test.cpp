@@ -27,12 +27,16 @@ public:
     static inline int transformReads = 0;
 
     engine::Transform* aim = nullptr;
+    engine::Handle<engine::Object> aimObject;
 
+    // Falls back to the body once the aiming point's object is gone, as the
+    // battle's participants do.
+    engine::Transform& Aim() { return aimObject ? *aim : transform(); }
     engine::Transform& GetTransform() override {
         ++transformReads;
-        return *aim;
+        return Aim();
     }
-    engine::Transform& GetShootTargetPoint() override { return *aim; }
+    engine::Transform& GetShootTargetPoint() override { return Aim(); }
     bool IsDead() const override { return false; }
     void RequestState(const StateRequest&) override {}
     void Tick() override {}
@@ -67,7 +71,7 @@ float PlanarSq(glm::vec3 a, glm::vec3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return dx * dx + dz * dz;
 }
-glm::vec3 AimOf(ITargettable& t) { return static_cast<FakeParticipant&>(t).aim->position(); }
+glm::vec3 AimOf(ITargettable& t) { return static_cast<FakeParticipant&>(t).Aim().position(); }
 
 bool WalkAny(const TargettableList& list, glm::vec3 p, float radius) {
     for (const auto& h : list)
@@ -107,6 +111,7 @@ protected:
         engine::Object* aim = body->createChild("Aim");
         aim->transform().setLocalPosition(aimOffset);
         participant->aim = &aim->transform();
+        participant->aimObject = aim;
         return participant;
     }
 
@@ -265,6 +270,41 @@ TEST_F(TargetFinderTest, AFrameOfQuestionsReadsEachPositionOnce) {
         }
         EXPECT_LE(FakeParticipant::transformReads, 500);
     });
+}
+
+// From frame to frame the finder asks only for the aiming points that are
+// gone and reads only those that moved; still every answer is the walk's,
+// with participants moved, killed, stripped of their aiming point or taken
+// off the list between frames.
+TEST_F(TargetFinderTest, ANewFrameReadsOnlyWhatMayHaveChanged) {
+    std::vector<FakeParticipant*> crowd;
+    for (int i = 0; i < 300; ++i) {
+        crowd.push_back(Spawn({static_cast<float>(i % 20), 0, static_cast<float>(i / 20)}, {0.7f, 1.f, 0.f}));
+        enemies.push_back(crowd.back());
+    }
+    TargetFinder finder;
+    finder.Init(players, enemies);
+    const glm::vec3 probes[] = {{0, 0, 0}, {5.3f, 0, 2.f}, {-2.f, 0, 9.f}, {19.7f, 0, 14.f}, {40.f, 0, 40.f}};
+    auto frameOfQuestions = [&](int expectedReads) {
+        InFrame([&] {
+            FakeParticipant::transformReads = 0;
+            finder.FindEnemyInDetectRadius({0, 0, 0}, 1.f, TeamIndex::Player);
+            EXPECT_EQ(FakeParticipant::transformReads, expectedReads);
+            for (const glm::vec3& p : probes)
+                for (float radius : {0.5f, 1.f, 3.f}) ExpectSameAnswers(finder, TeamIndex::Player, p, radius);
+        });
+    };
+    frameOfQuestions(300);
+    frameOfQuestions(0);  // nothing moved or went
+
+    crowd[3]->transform().translate({0.f, 0.f, 0.6f});
+    crowd[40]->transform().setPosition({5.f, 0.f, 2.f});
+    crowd[41]->transform().setEulerAngles({0.f, 90.f, 0.f});  // swings its aiming point
+    engine.destroy(&crowd[7]->aim->object());                 // from now on aimed at its body
+    engine.destroy(&crowd[8]->object());                      // dead, still listed
+    enemies.erase(enemies.begin() + 100);
+    frameOfQuestions(1);
+    frameOfQuestions(0);
 }
 
 // Random battles: both sides of random sizes on a long field, positions on a
