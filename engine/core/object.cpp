@@ -92,6 +92,7 @@ std::unique_ptr<Object> Object::detachFromParent() {
         assert(it != parent_->children_.end());
         std::unique_ptr<Object> self = std::move(*it);
         parent_->children_.erase(it);
+        parent_->transform_.childrenChanged();
         parent_ = nullptr;
         return self;
     }
@@ -112,6 +113,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(self));
+        newParent->transform_.childrenChanged();
     } else {
         targetScene->insertRoot(std::move(self), targetScene->roots_.size());
     }
@@ -141,6 +143,7 @@ void Object::setSiblingIndex(std::size_t index) {
     std::unique_ptr<Object> self = std::move(list[from]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    if (parent_) parent_->transform_.childrenChanged();
 }
 
 Object* Object::addChild(std::unique_ptr<Object> child) {
@@ -148,6 +151,7 @@ Object* Object::addChild(std::unique_ptr<Object> child) {
     Object* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    transform_.childrenChanged();
     raw->transform_.worldDirty_ = false;
     raw->transform_.markDirty();
     if (scene_) {

@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include <cassert>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -20,9 +22,32 @@ void Transform::markDirty() {
     worldDirty_ = true;
     ++poseVersion_;
     ++g_poseEpoch;
-    if (childrenDirty_) return;
-    for (const auto& child : owner_.children()) child->transform().markDirty();
-    childrenDirty_ = true;
+    // A dirty child returns at once, so visiting only those that may be
+    // clean changes nothing but the memory read.
+    if (cleanChild_ == kAnyChildClean) {
+        for (const auto& child : owner_.children()) child->transform().markDirty();
+    } else if (cleanChild_ != kNoChildClean) {
+        assert(cleanChild_ < owner_.childCount() && "a change to the children list resets cleanChild_");
+        owner_.children()[cleanChild_]->transform().markDirty();
+    }
+    cleanChild_ = kNoChildClean;
+}
+
+void Transform::noteCleanChild(const Object& child) const {
+    if (cleanChild_ == kAnyChildClean) return;
+    const auto& children = owner_.children();
+    if (cleanChild_ != kNoChildClean) {
+        if (children[cleanChild_].get() != &child) cleanChild_ = kAnyChildClean;
+        return;
+    }
+    // The first child read since the last move: find its index, once.
+    cleanChild_ = kAnyChildClean;
+    for (std::size_t i = 0; i < children.size() && i < kAnyChildClean; ++i) {
+        if (children[i].get() == &child) {
+            cleanChild_ = static_cast<std::uint16_t>(i);
+            return;
+        }
+    }
 }
 
 void Transform::moved() {
@@ -66,7 +91,7 @@ const glm::mat4& Transform::localToWorld() const {
                           glm::scale(glm::mat4(1.f), localScale_);
         if (Object* parent = owner_.parent()) {
             world_ = parent->transform().localToWorld() * local;
-            parent->transform().childrenDirty_ = false;
+            parent->transform().noteCleanChild(owner_);
         } else {
             world_ = local;
         }

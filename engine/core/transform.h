@@ -69,19 +69,31 @@ public:
 
 private:
     friend class Object;
-    void markDirty();
+    // This and noteCleanChild are out of line: they are the rare paths of
+    // the setters and of localToWorld, whose every call their walks over
+    // the children would make dearer if inlined.
+    [[gnu::noinline]] void markDirty();
     // After a local setter: the pose moved even when it was dirty already.
     void moved();
+    // `child` computed its world pose from this one.
+    [[gnu::noinline]] void noteCleanChild(const Object& child) const;
+    // The children list changed: any child may be clean.
+    void childrenChanged() { cleanChild_ = kAnyChildClean; }
+
+    // Which children may have a clean world pose, for a move to visit: none,
+    // only the one at this index (a unit's root has many children, of which
+    // typically one, the point others aim at, is read between its moves),
+    // or any of them.
+    static constexpr std::uint16_t kNoChildClean = 0xffff;
+    static constexpr std::uint16_t kAnyChildClean = 0xfffe;
 
     // The fields every move or poll touches come first, next to the owner
     // and apart from the world matrix: the pose mirrors read poseVersion_
-    // every frame, and a move of a parent checks each child's flags.
+    // every frame, and a move of a parent checks the children it may reach.
     Object& owner_;
     std::uint32_t poseVersion_ = 0;
     mutable bool worldDirty_ = true;
-    // Every child is dirty: a move of this transform need not visit them.
-    // A child clears it when it computes its world pose.
-    mutable bool childrenDirty_ = false;
+    mutable std::uint16_t cleanChild_ = kAnyChildClean;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};

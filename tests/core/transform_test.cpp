@@ -89,5 +89,35 @@ TEST(TransformTest, AChildJoiningAndReadFollowsTheNextMove) {
     }
 }
 
+// A child read since its parent's last move, whose place among its siblings
+// then changes, still follows the parent's next move and announces it.
+TEST(TransformTest, AReadChildFollowsTheNextMoveAfterItsSiblingsChange) {
+    struct Case {
+        const char* name;
+        Object* Family::*read;
+        void (*change)(Family&);
+    };
+    const Case cases[] = {
+        {"moved to the front", &Family::b, [](Family& f) { f.b->setSiblingIndex(0); }},
+        {"the sibling before it leaving", &Family::b, [](Family& f) { f.a->setParent(nullptr); }},
+        {"the sibling after it leaving", &Family::a, [](Family& f) { f.b->setParent(nullptr); }},
+        {"a sibling joining before it", &Family::a, [](Family& f) { f.root->createChild("c")->setSiblingIndex(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        Family f(engine.scenes().activeScene());
+        Object* read = f.*c.read;
+        for (Object* o : {f.root, f.a, f.a1, f.b}) (void)o->transform().position();
+        f.root->transform().setPosition({1, 0, 0});  // every child dirty
+        (void)read->transform().position();
+        c.change(f);
+        const std::uint32_t version = read->transform().poseVersion();
+        f.root->transform().setPosition({7, 0, 0});
+        EXPECT_NE(read->transform().poseVersion(), version);
+        EXPECT_EQ(read->transform().position(), glm::vec3(7, 0, 1));
+    }
+}
+
 }  // namespace
 }  // namespace engine
