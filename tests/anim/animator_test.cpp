@@ -32,6 +32,19 @@ std::shared_ptr<AnimationClip> holdX(float x) {
     return clipOf("Body", AnimatedProperty::PositionX, AnimationCurve::constant(x));
 }
 
+// One layer walking the body along x at a unit a second: its x tells the
+// time it was last posed at.
+std::shared_ptr<AnimatorController> walkAlongX() {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->layers = {
+        {"Base",
+         1,
+         "",
+         {{"Walk", clipOf("Body", AnimatedProperty::PositionX, AnimationCurve::linear(0, 0, 10, 10), true, 10), 1}},
+         {}}};
+    return controller;
+}
+
 AnimatorTransition transition(std::string from, std::string to, std::vector<AnimatorCondition> conditions = {}) {
     AnimatorTransition t;
     t.from = std::move(from);
@@ -382,13 +395,7 @@ TEST_F(AnimatorTest, ReEnablingRestartsAndInstancesAnimateTheirOwnChildren) {
 }
 
 TEST_F(AnimatorTest, ACrowdIsPosedEveryOtherFrameWhileItsClocksRunEveryFrame) {
-    auto controller = std::make_shared<AnimatorController>();
-    controller->layers = {
-        {"Base",
-         1,
-         "",
-         {{"Walk", clipOf("Body", AnimatedProperty::PositionX, AnimationCurve::linear(0, 0, 10, 10), true, 10), 1}},
-         {}}};
+    const auto controller = walkAlongX();
     std::vector<Animator*> crowd;
     for (std::size_t i = 0; i < AnimatorSystem::kCrowdSize + 2; ++i) crowd.push_back(spawn(controller));
     auto posedAt = [&](float x) {
@@ -413,13 +420,7 @@ TEST_F(AnimatorTest, ACrowdIsPosedEveryOtherFrameWhileItsClocksRunEveryFrame) {
 }
 
 TEST_F(AnimatorTest, ACrowdPastThePosingBudgetIsPosedAQuarterAtATimeAndEveryAnimatorInTurn) {
-    auto controller = std::make_shared<AnimatorController>();
-    controller->layers = {
-        {"Base",
-         1,
-         "",
-         {{"Walk", clipOf("Body", AnimatedProperty::PositionX, AnimationCurve::linear(0, 0, 100, 100), true, 100), 1}},
-         {}}};
+    const auto controller = walkAlongX();
     std::vector<Animator*> crowd;
     for (std::size_t i = 0; i < 2 * AnimatorSystem::kPosesPerFrame + 1; ++i) crowd.push_back(spawn(controller));
     std::vector<int> timesPosed(crowd.size(), 0);
