@@ -318,13 +318,13 @@ void Animator::prefetchState(bool pose) const {
 void Animator::prefetchParts(bool pose) const {
     if (!pose) return;
     // A pose write reads and writes the local pose, then marks the transform
-    // moved in the flags at its end: the lines of those, not the whole of it.
+    // moved in the flags before it: the lines of those, not the world matrix.
     for (const Part& part : bound_) {
         const Transform* t = part.transformHint;
         if (!t) continue;
+        t->prefetchPoseVersion();
         __builtin_prefetch(&t->localPosition());
         __builtin_prefetch(&t->localScale());
-        __builtin_prefetch(reinterpret_cast<const char*>(t + 1) - 1);
     }
 }
 
